@@ -1,0 +1,143 @@
+#pragma once
+// Multicast callbacks. Raising calls the handlers that were subscribed when the raise began,
+// in subscription order: a handler added during a raise first hears the next raise, and one
+// removed during a raise is not called afterwards in that raise.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Subscription.h"
+
+namespace engine {
+
+template <class... Args>
+class Event {
+ public:
+  using Handler = std::function<void(Args...)>;
+  using Token = std::uint64_t;
+
+  Event() : core_(std::make_shared<Core>()) {}
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+
+  // Adds a handler; the token removes it again.
+  Token Add(Handler handler) { return core_->Add(std::move(handler), {}); }
+
+  // Adds obj->method; Remove(obj, method) removes it again. Adding the same pair twice
+  // subscribes it twice, like any multicast delegate.
+  template <class T>
+  void Add(T* obj, void (T::*method)(Args...)) {
+    core_->Add([obj, method](Args... args) { (obj->*method)(std::forward<Args>(args)...); },
+               Key::Of(obj, method));
+  }
+
+  void Remove(Token token) { core_->RemoveToken(token); }
+
+  // Removes the most recently added subscription of obj->method; nothing if there is none.
+  template <class T>
+  void Remove(T* obj, void (T::*method)(Args...)) {
+    core_->RemoveKey(Key::Of(obj, method));
+  }
+
+  // A disposable subscription, for subscription sets.
+  Subscription Subscribe(Handler handler) {
+    const Token token = Add(std::move(handler));
+    std::weak_ptr<Core> weak = core_;
+    return Subscription([weak, token] {
+      if (auto core = weak.lock()) core->RemoveToken(token);
+    });
+  }
+
+  void Raise(Args... args) {
+    Core& core = *core_;
+    auto keepAlive = core_;  // a handler may not destroy the event under us
+    const std::size_t count = core.entries.size();
+    ++core.raising;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!core.entries[i].alive) continue;
+      core.entries[i].fn(args...);
+    }
+    if (--core.raising == 0 && core.dead > 0) core.Compact();
+  }
+
+  void Clear() { core_->RemoveAll(); }
+  std::size_t Count() const { return core_->entries.size() - core_->dead; }
+
+ private:
+  // Identifies an (object, member function) pair across Add and Remove.
+  struct Key {
+    const void* obj = nullptr;
+    std::array<unsigned char, 2 * sizeof(void*)> fn{};
+    bool set = false;
+
+    template <class T, class M>
+    static Key Of(T* o, M m) {
+      static_assert(sizeof(M) <= 2 * sizeof(void*));
+      Key k;
+      k.obj = o;
+      std::memcpy(k.fn.data(), &m, sizeof(M));
+      k.set = true;
+      return k;
+    }
+    bool operator==(const Key& other) const { return set && other.set && obj == other.obj && fn == other.fn; }
+  };
+
+  struct Entry {
+    Handler fn;
+    Token token;
+    Key key;
+    bool alive;
+  };
+
+  struct Core {
+    // A deque keeps the running handler in place while others are appended during a raise.
+    std::deque<Entry> entries;
+    Token next = 1;
+    int raising = 0;
+    std::size_t dead = 0;
+
+    Token Add(Handler fn, Key key) {
+      const Token t = next++;
+      entries.push_back({std::move(fn), t, key, true});
+      return t;
+    }
+    void Kill(Entry& e) {
+      e.alive = false;
+      ++dead;
+      if (raising == 0) Compact();
+    }
+    void RemoveToken(Token t) {
+      for (auto& e : entries)
+        if (e.alive && e.token == t) return Kill(e);
+    }
+    void RemoveKey(const Key& key) {
+      for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if (it->alive && it->key == key) return Kill(*it);
+    }
+    void RemoveAll() {
+      for (auto& e : entries)
+        if (e.alive) {
+          e.alive = false;
+          ++dead;
+        }
+      if (raising == 0) Compact();
+    }
+    void Compact() {
+      std::erase_if(entries, [](const Entry& e) { return !e.alive; });
+      dead = 0;
+    }
+  };
+
+  std::shared_ptr<Core> core_;
+};
+
+// A stream of ticks (every frame, every physics step) is an event without arguments.
+using TickStream = Event<>;
+
+}  // namespace engine

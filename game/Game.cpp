@@ -1,0 +1,1 @@
+// The game's component registrations arrive with the engine's scene layer.
