@@ -131,4 +131,23 @@ TEST(ControllerFile, ResolvesNamesAndSharesOperations) {
   EXPECT_EQ(c.Parameters()[2].kind, engine::AnimatorController::ParameterKind::Trigger);
 }
 
+// The ids that docs/animation.md gives, so that content tools may compute them too.
+TEST(ControllerFile, ParameterIdsAreTheDocumentedHash) {
+  EXPECT_EQ(engine::HashName("Walk"), 583849776);
+  EXPECT_EQ(engine::HashName("Speed"), 174817312);
+  EXPECT_EQ(engine::HashName("GameOver"), -1979792355);
+}
+
+TEST(ControllerFile, TwoNamesOfOneIdAreRefused) {
+  // FNV-1a sends both of these short names to the same id.
+  const std::string a = "costarring";
+  const std::string b = "liquid";
+  ASSERT_EQ(engine::HashName(a), engine::HashName(b));
+  const engine::ControllerLoad load = ControllerReader::Read(
+      R"({ "parameters": [ { "name": ")" + a + R"(", "type": "bool" }, { "name": ")" + b +
+          R"(", "type": "bool" } ], "layers": [] })",
+      "test.json");
+  EXPECT_EQ(load.error, "test.json: parameter \"" + b + "\": field \"name\" hashes to the same id as parameter \"" + a + "\"");
+}
+
 }  // namespace
