@@ -167,8 +167,9 @@ inline void Prefix(Fault& fault, std::string step) {
   fault.path.insert(0, step);
 }
 
-// The parser's message without its "[json.exception.parse_error.101] " tag.
-inline std::string ParseMessage(const Json::parse_error& error) {
+// The parser's message without its "[json.exception.parse_error.101] " tag. The parser throws
+// parse_error for bad syntax and out_of_range for a number too large for a double.
+inline std::string ParseMessage(const Json::exception& error) {
   const std::string_view message = error.what();
   const std::size_t tagEnd = message.find("] ");
   return std::string(tagEnd == std::string_view::npos ? message : message.substr(tagEnd + 2));
@@ -312,7 +313,7 @@ ReadResult FromJson(std::string_view text, R& record) {
   record_detail::Json root;
   try {
     root = record_detail::Json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const record_detail::Json::parse_error& error) {
+  } catch (const record_detail::Json::exception& error) {
     return ReadResult{false, "not JSON: " + record_detail::ParseMessage(error)};
   }
   if (!root.is_object()) {

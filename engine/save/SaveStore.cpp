@@ -120,7 +120,7 @@ void SaveStore::Load() {
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& parseError) {
+  } catch (const nlohmann::json::exception& parseError) {
     KeepAside("it is not valid JSON: " + record_detail::ParseMessage(parseError));
     return;
   }

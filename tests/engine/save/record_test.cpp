@@ -142,6 +142,7 @@ TEST(RecordReader, PlayerDataTable) {
       {"{", false, kBefore, "not JSON"},
       {R"({"Level":1,})", false, kBefore, "not JSON"},
       {R"({"Level":1} x)", false, kBefore, "not JSON"},
+      {R"({"Level":1,"Extra":1e400})", false, kBefore, "not JSON: number overflow parsing '1e400'"},
       {"{\"Level\":1,\"Name\":\"\xff\"}", false, kBefore, "not JSON"},
       {"[]", false, kBefore, "expected a JSON object, found an array"},
       {"1", false, kBefore, "expected a JSON object, found 1"},

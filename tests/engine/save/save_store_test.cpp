@@ -167,6 +167,7 @@ TEST_F(SaveStoreTest, AnUnreadableStoreIsKeptAsideAndTheStoreStartsEmpty) {
       {"not UTF-8", "{\"s\":\"\xff\"}"},
       {"trailing text", R"({"s":"1"} x)"},
       {"a comment", "{\"s\":\"1\"} // note"},
+      {"a number too large", R"({"s":"1","n":1e400})"},
   };
   for (const BadStore& bad : cases) {
     SCOPED_TRACE(bad.what);
