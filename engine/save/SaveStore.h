@@ -31,6 +31,7 @@ class SaveStore {
   using FaultPoint = std::function<bool()>;
 
   // Reads folder/prefs.json if there is one. The folder is created by the first Save().
+  // Diagnostics go to `log`, which must outlive the store.
   SaveStore(std::filesystem::path folder, Log& log);
 
   std::string GetString(std::string_view key, std::string_view fallback = {}) const;
