@@ -56,10 +56,11 @@ ControllerLoad ControllerReader::Read(std::string_view text, std::string_view fi
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
+    // Syntax errors and numbers beyond a double alike; the library's tag in brackets goes.
     const std::string what = e.what();
-    const auto at = what.find("parse error");
-    reader.Fail("not valid JSON: " + (at == std::string::npos ? what : what.substr(at)));
+    const auto tag = what.find("] ");
+    reader.Fail("not valid JSON: " + (tag == std::string::npos ? what : what.substr(tag + 2)));
     return {nullptr, reader.error_};
   }
   if (!reader.ReadRoot(root)) return {nullptr, reader.error_};

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, ControllerFileErrors,
     testing::Values(
         BrokenFile{"NotJson", "{ \"layers\": [ ", "not valid JSON: parse error at line 1"},
+        BrokenFile{"NumberBeyondADouble", R"({ "layers": [ 1e999 ] })",
+                   "not valid JSON: number overflow parsing '1e999'"},
         BrokenFile{"NoLayers", R"({ "layers": [] })", "field \"layers\" needs at least the base layer"},
         BrokenFile{"UnknownField", R"({ "layers": [], "layer": 1 })", "field \"layer\" is unknown here"},
         BrokenFile{"ParameterType", R"({ "parameters": [ { "name": "Walk", "type": "boolean" } ], "layers": [] })",
