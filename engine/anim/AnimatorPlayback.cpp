@@ -135,20 +135,20 @@ void AnimatorPlayback::Update(float dt) {
   }
 }
 
-const AnimatorController::Transition* AnimatorPlayback::ChooseTransition(const AnimatorController::Layer& layer,
+const AnimatorController::Transition* AnimatorPlayback::ChooseTransition(const Layer& layer,
                                                                          const Playing& playing) const {
   const AnimatorController::State& from = layer.states[static_cast<std::size_t>(playing.state)];
-  for (const AnimatorController::Transition& t : layer.anyState) {
+  for (const Transition& t : layer.anyState) {
     if (t.target == playing.state && !t.toSelf) continue;
     if (Holds(t, from, playing)) return &t;
   }
-  for (const AnimatorController::Transition& t : from.transitions) {
+  for (const Transition& t : from.transitions) {
     if (Holds(t, from, playing)) return &t;
   }
   return nullptr;
 }
 
-bool AnimatorPlayback::Holds(const AnimatorController::Transition& transition, const AnimatorController::State& from,
+bool AnimatorPlayback::Holds(const Transition& transition, const State& from,
                              const Playing& playing) const {
   if (transition.hasExitTime) {
     const double exit = transition.exitTime;
@@ -161,10 +161,10 @@ bool AnimatorPlayback::Holds(const AnimatorController::Transition& transition, c
     }
   }
   return std::all_of(transition.conditions.begin(), transition.conditions.end(),
-                     [this](const AnimatorController::Condition& c) { return Holds(c); });
+                     [this](const Condition& c) { return Holds(c); });
 }
 
-bool AnimatorPlayback::Holds(const AnimatorController::Condition& condition) const {
+bool AnimatorPlayback::Holds(const Condition& condition) const {
   const Value& v = values_[static_cast<std::size_t>(condition.parameter)];
   const bool isInt = controller_->Parameters()[static_cast<std::size_t>(condition.parameter)].kind == Kind::Int;
   switch (condition.mode) {
@@ -179,8 +179,8 @@ bool AnimatorPlayback::Holds(const AnimatorController::Condition& condition) con
   return false;
 }
 
-void AnimatorPlayback::Take(const AnimatorController::Transition& transition, LayerPlayback& layer) {
-  for (const AnimatorController::Condition& c : transition.conditions) {
+void AnimatorPlayback::Take(const Transition& transition, LayerPlayback& layer) {
+  for (const Condition& c : transition.conditions) {
     if (c.mode == Mode::Triggered) values_[static_cast<std::size_t>(c.parameter)].b = false;
   }
   layer.previous = transition.duration > 0.0f ? layer.current : Playing{};
@@ -191,7 +191,7 @@ void AnimatorPlayback::Take(const AnimatorController::Transition& transition, La
   layer.current.lastTime = kBeforeStart;
 }
 
-bool AnimatorPlayback::Advance(const AnimatorController::State& state, Playing& playing, float dt, bool fireEvents) {
+bool AnimatorPlayback::Advance(const State& state, Playing& playing, float dt, bool fireEvents) {
   const Blend blend = BlendOf(state);
   const double from = playing.started ? playing.time : kBeforeStart;
   double step = static_cast<double>(dt) * Speed(state) / MotionLength(state, blend);
@@ -209,7 +209,7 @@ bool AnimatorPlayback::Advance(const AnimatorController::State& state, Playing& 
   return !fireEvents || FireEvents(state, blend, from, to);
 }
 
-bool AnimatorPlayback::FireEvents(const AnimatorController::State& state, const Blend& blend, double from, double to) {
+bool AnimatorPlayback::FireEvents(const State& state, const Blend& blend, double from, double to) {
   if (!(to > from)) return true;
   // Of a blend, the clip weighing most speaks, so that a walk-run mix steps once per stride.
   const bool second = blend.second >= 0 && blend.secondWeight > 0.5f;
@@ -240,7 +240,7 @@ bool AnimatorPlayback::FireEvents(const AnimatorController::State& state, const 
   return true;
 }
 
-AnimatorPlayback::Blend AnimatorPlayback::BlendOf(const AnimatorController::State& state) const {
+AnimatorPlayback::Blend AnimatorPlayback::BlendOf(const State& state) const {
   Blend blend;
   if (state.blendParameter < 0 || state.motions.size() < 2) return blend;
   const float x = values_[static_cast<std::size_t>(state.blendParameter)].f;
@@ -259,7 +259,7 @@ AnimatorPlayback::Blend AnimatorPlayback::BlendOf(const AnimatorController::Stat
   return blend;
 }
 
-float AnimatorPlayback::MotionLength(const AnimatorController::State& state, const Blend& blend) const {
+float AnimatorPlayback::MotionLength(const State& state, const Blend& blend) const {
   const auto length = [&](int motion) {
     return controller_->Clips()[static_cast<std::size_t>(state.motions[static_cast<std::size_t>(motion)].clip)].length;
   };
@@ -267,7 +267,7 @@ float AnimatorPlayback::MotionLength(const AnimatorController::State& state, con
   return length(blend.first) * (1.0f - blend.secondWeight) + length(blend.second) * blend.secondWeight;
 }
 
-float AnimatorPlayback::Speed(const AnimatorController::State& state) const {
+float AnimatorPlayback::Speed(const State& state) const {
   float speed = state.speed;
   if (state.speedParameter >= 0) speed *= values_[static_cast<std::size_t>(state.speedParameter)].f;
   return std::isfinite(speed) ? speed : 0.0f;
@@ -324,7 +324,7 @@ AnimatorPose AnimatorPlayback::Pose(int layer) const {
   return pose;
 }
 
-void AnimatorPlayback::AddSamples(const AnimatorController::State& state, const Playing& playing, float weight,
+void AnimatorPlayback::AddSamples(const State& state, const Playing& playing, float weight,
                                   AnimatorPose& pose) const {
   const Blend blend = BlendOf(state);
   const auto phase = static_cast<float>(state.loop ? Fraction(playing.time) : std::clamp(playing.time, 0.0, 1.0));

@@ -92,6 +92,11 @@ class AnimatorPlayback {
   float ClipLength(std::string_view name) const;
 
  private:
+  using State = AnimatorController::State;
+  using Layer = AnimatorController::Layer;
+  using Transition = AnimatorController::Transition;
+  using Condition = AnimatorController::Condition;
+
 
   struct Value {
     bool b = false;  // bools and triggers
@@ -123,17 +128,17 @@ class AnimatorPlayback {
   Value* Find(std::int32_t id, AnimatorController::ParameterKind kind);
   const Value* Find(std::int32_t id, AnimatorController::ParameterKind kind) const;
 
-  const AnimatorController::Transition* ChooseTransition(const AnimatorController::Layer& layer, const Playing& playing) const;
-  bool Holds(const AnimatorController::Transition& transition, const AnimatorController::State& from, const Playing& playing) const;
-  bool Holds(const AnimatorController::Condition& condition) const;
-  void Take(const AnimatorController::Transition& transition, LayerPlayback& layer);
-  bool Advance(const AnimatorController::State& state, Playing& playing, float dt, bool fireEvents);
-  bool FireEvents(const AnimatorController::State& state, const Blend& blend, double from, double to);
+  const Transition* ChooseTransition(const Layer& layer, const Playing& playing) const;
+  bool Holds(const Transition& transition, const State& from, const Playing& playing) const;
+  bool Holds(const Condition& condition) const;
+  void Take(const Transition& transition, LayerPlayback& layer);
+  bool Advance(const State& state, Playing& playing, float dt, bool fireEvents);
+  bool FireEvents(const State& state, const Blend& blend, double from, double to);
 
-  Blend BlendOf(const AnimatorController::State& state) const;
-  float MotionLength(const AnimatorController::State& state, const Blend& blend) const;
-  float Speed(const AnimatorController::State& state) const;
-  void AddSamples(const AnimatorController::State& state, const Playing& playing, float weight, AnimatorPose& pose) const;
+  Blend BlendOf(const State& state) const;
+  float MotionLength(const State& state, const Blend& blend) const;
+  float Speed(const State& state) const;
+  void AddSamples(const State& state, const Playing& playing, float weight, AnimatorPose& pose) const;
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<Value> values_;

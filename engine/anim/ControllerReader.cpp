@@ -172,7 +172,9 @@ bool ControllerReader::ReadLayer(const Json& object, Controller::Layer& layer) {
   if (!defaultName.empty()) {
     const auto found = std::find_if(layer.states.begin(), layer.states.end(),
                                     [&](const Controller::State& s) { return s.name == defaultName; });
-    if (found == layer.states.end()) return Fail("default", "names \"" + defaultName + "\", which is not a state of this layer");
+    if (found == layer.states.end()) {
+      return Fail("default", "names \"" + defaultName + "\", which is not a state of this layer");
+    }
     layer.defaultState = static_cast<int>(found - layer.states.begin());
   }
 
@@ -380,7 +382,9 @@ bool ControllerReader::ReadCondition(const Json& object, Controller::Condition& 
       condition.mode = Mode::Triggered;
       return true;
     case Kind::Bool: {
-      if (chosen != "is") return test ? wrong() : Fail("is", "is missing: a bool condition tests \"is\": true or false");
+      if (chosen != "is") {
+        return test ? wrong() : Fail("is", "is missing: a bool condition tests \"is\": true or false");
+      }
       bool value = false;
       if (!Bool(object, "is", value, true)) return false;
       condition.mode = value ? Mode::IsTrue : Mode::IsFalse;
