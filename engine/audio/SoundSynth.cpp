@@ -58,6 +58,10 @@ float EnvelopeAt(const SoundRecipe::Envelope& envelope, float t, float length) {
   return std::max(level, 0.0f);
 }
 
+// Pitch, vibrato and cutoff change slowly, so they are worked out once per block of this
+// many samples rather than per sample: well under a millisecond, too short to hear.
+constexpr std::size_t kControlBlock = 16;
+
 // Adds one sounding of a layer, from sample `first` on, into out.
 void AddLayer(const SoundRecipe::Layer& layer, std::size_t first, int sampleRate, NoiseSource& noise,
               std::vector<float>& out) {
@@ -68,12 +72,22 @@ void AddLayer(const SoundRecipe::Layer& layer, std::size_t first, int sampleRate
   float phase = 0.0f;
   float held = noise.Next();
   float smoothed = 0.0f;
+  float step = 0.0f;
+  float smoothing = 0.0f;
   for (std::size_t i = first; i < end; ++i) {
     const float t = static_cast<float>(i - first) / rate;
-    const float u = t / layer.length;
-    float frequency = Sweep(layer.frequency, layer.frequencyEnd, u, layer.sweep);
-    if (layer.vibratoDepth > 0.0f) frequency *= 1.0f + layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t);
-    const float step = frequency / rate;
+    if ((i - first) % kControlBlock == 0) {
+      const float u = t / layer.length;
+      float frequency = Sweep(layer.frequency, layer.frequencyEnd, u, layer.sweep);
+      if (layer.vibratoDepth > 0.0f) {
+        frequency *= 1.0f + layer.vibratoDepth * std::sin(kTwoPi * layer.vibratoRate * t);
+      }
+      step = frequency / rate;
+      if (layer.filter != SoundRecipe::Filter::None) {
+        const float cutoff = Sweep(layer.cutoff, layer.cutoffEnd, u, SoundRecipe::Sweep::Exponential);
+        smoothing = 1.0f - std::exp(-kTwoPi * cutoff / rate);
+      }
+    }
 
     float x = 0.0f;
     switch (layer.wave) {
@@ -101,9 +115,7 @@ void AddLayer(const SoundRecipe::Layer& layer, std::size_t first, int sampleRate
     }
 
     if (layer.filter != SoundRecipe::Filter::None) {
-      const float cutoff = Sweep(layer.cutoff, layer.cutoffEnd, u, SoundRecipe::Sweep::Exponential);
-      const float a = 1.0f - std::exp(-kTwoPi * cutoff / rate);
-      smoothed += a * (x - smoothed);
+      smoothed += smoothing * (x - smoothed);
       x = layer.filter == SoundRecipe::Filter::LowPass ? smoothed : x - smoothed;
     }
     out[i] += layer.volume * EnvelopeAt(layer.envelope, t, layer.length) * x;

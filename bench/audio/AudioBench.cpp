@@ -1,0 +1,50 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/audio/SoundRecipe.h"
+#include "engine/audio/SoundSynth.h"
+
+namespace {
+
+const std::filesystem::path kSounds = std::filesystem::path(SNEAK_CONTENT_DIR) / "sounds";
+
+// One frame of a busy level: every player of the scene playing, more than there are voices.
+void AdvanceFrame(benchmark::State& state) {
+  engine::AudioDevice device({.output = engine::AudioOutput::Loopback, .voices = 32});
+  const auto clip = engine::SoundSynth::LoadClip(kSounds, "car");
+  std::vector<std::unique_ptr<engine::AudioPlayer>> players;
+  for (int i = 0; i < state.range(0); ++i) {
+    players.push_back(std::make_unique<engine::AudioPlayer>(device));
+    players.back()->SetClip(clip);
+    players.back()->SetLoop(true);
+    players.back()->Play();
+  }
+  for (auto _ : state) device.Update(1.0f / 60.0f);
+}
+BENCHMARK(AdvanceFrame)->Arg(16)->Arg(64);
+
+// A footstep: Play on a playing player restarts its voice.
+void RestartPlaying(benchmark::State& state) {
+  engine::AudioDevice device({.output = engine::AudioOutput::Loopback, .voices = 32});
+  engine::AudioPlayer player(device);
+  player.SetClip(engine::SoundSynth::LoadClip(kSounds, "footstep"));
+  player.Play();
+  for (auto _ : state) player.Play();
+}
+BENCHMARK(RestartPlaying);
+
+// Load time: synthesising one sound from its recipe.
+void SynthesiseRecipe(benchmark::State& state, const char* name) {
+  const engine::SoundRecipe recipe = engine::SoundRecipe::Load(kSounds / (std::string(name) + ".json"));
+  for (auto _ : state) benchmark::DoNotOptimize(engine::SoundSynth::Render(recipe));
+}
+BENCHMARK_CAPTURE(SynthesiseRecipe, pistol, "pistol")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SynthesiseRecipe, car, "car")->Unit(benchmark::kMicrosecond);
+
+}  // namespace
