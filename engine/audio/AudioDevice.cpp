@@ -46,7 +46,7 @@ AudioDevice::AudioDevice(const AudioDeviceSettings& settings, Log* log) {
 }
 
 AudioDevice::~AudioDevice() {
-  for (AudioPlayer* player : players_) player->Detach();
+  for (AudioPlayer* player : players_) player->LoseDevice();
   if (context_ != nullptr) {
     MakeCurrent();
     for (ALuint source : voices_) alSourceStop(source);

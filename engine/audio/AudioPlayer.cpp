@@ -95,7 +95,7 @@ void AudioPlayer::ReleaseVoice() {
   device_->ReleaseVoice(voice);
 }
 
-void AudioPlayer::Detach() {
+void AudioPlayer::LoseDevice() {
   device_ = nullptr;
   buffer_ = 0;
   voice_ = -1;

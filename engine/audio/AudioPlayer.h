@@ -54,7 +54,7 @@ class AudioPlayer {
   void Advance(float dt);
   void StartVoice(int voice);
   void ReleaseVoice();
-  void Detach();
+  void LoseDevice();
   float Remaining() const;
 
   AudioDevice* device_;
