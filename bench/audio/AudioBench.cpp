@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -8,16 +8,17 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/SoundRecipe.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/SoundSynth.h"
 
 namespace {
 
-const std::filesystem::path kSounds = std::filesystem::path(SNEAK_CONTENT_DIR) / "sounds";
 
 // One frame of a busy level: every player of the scene playing, more than there are voices.
 void AdvanceFrame(benchmark::State& state) {
   engine::AudioDevice device({.output = engine::AudioOutput::Loopback, .voices = 32});
-  const auto clip = engine::SoundSynth::LoadClip(kSounds, "car");
+  engine::Assets content(SNEAK_CONTENT_DIR);
+  const auto clip = engine::SoundSynth::LoadClip("car", content);
   std::vector<std::unique_ptr<engine::AudioPlayer>> players;
   for (int i = 0; i < state.range(0); ++i) {
     players.push_back(std::make_unique<engine::AudioPlayer>(device));
@@ -33,7 +34,8 @@ BENCHMARK(AdvanceFrame)->Arg(16)->Arg(64);
 void RestartPlaying(benchmark::State& state) {
   engine::AudioDevice device({.output = engine::AudioOutput::Loopback, .voices = 32});
   engine::AudioPlayer player(device);
-  player.SetClip(engine::SoundSynth::LoadClip(kSounds, "footstep"));
+  engine::Assets content(SNEAK_CONTENT_DIR);
+  player.SetClip(engine::SoundSynth::LoadClip("footstep", content));
   player.Play();
   for (auto _ : state) player.Play();
 }
@@ -41,7 +43,8 @@ BENCHMARK(RestartPlaying);
 
 // Load time: synthesising one sound from its recipe.
 void SynthesiseRecipe(benchmark::State& state, const char* name) {
-  const engine::SoundRecipe recipe = engine::SoundRecipe::Load(kSounds / (std::string(name) + ".json"));
+  const std::string file = "sounds/" + std::string(name) + ".json";
+  const engine::SoundRecipe recipe = engine::SoundRecipe::Parse(engine::Assets(SNEAK_CONTENT_DIR).ReadText(file), file);
   for (auto _ : state) benchmark::DoNotOptimize(engine::SoundSynth::Render(recipe));
 }
 BENCHMARK_CAPTURE(SynthesiseRecipe, pistol, "pistol")->Unit(benchmark::kMicrosecond);

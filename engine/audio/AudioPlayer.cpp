@@ -11,6 +11,10 @@
 
 namespace engine {
 
+float AudioPlayer::ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
+
+float AudioPlayer::ClampPitch(float pitch) { return std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, kMaxPitch); }
+
 AudioPlayer::AudioPlayer(AudioDevice& device) : device_(&device) { device.Attach(*this); }
 
 AudioPlayer::~AudioPlayer() {
@@ -27,14 +31,14 @@ void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
 }
 
 void AudioPlayer::SetVolume(float volume) {
-  volume_ = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+  volume_ = ClampVolume(volume);
   if (!HasVoice()) return;
   device_->MakeCurrent();
   alSourcef(device_->VoiceSource(voice_), AL_GAIN, volume_);
 }
 
 void AudioPlayer::SetPitch(float pitch) {
-  pitch_ = std::isnan(pitch) ? 1.0f : std::clamp(pitch, 0.0f, kMaxPitch);
+  pitch_ = ClampPitch(pitch);
   if (!HasVoice()) return;
   device_->MakeCurrent();
   alSourcef(device_->VoiceSource(voice_), AL_PITCH, pitch_);

@@ -18,19 +18,24 @@ class AudioPlayer {
  public:
   static constexpr float kMaxPitch = 4.0f;
 
+  // The values the setters keep: volume clamped to 0..1 with NaN as 0, pitch clamped to
+  // 0..kMaxPitch with NaN as 1.
+  static float ClampVolume(float volume);
+  static float ClampPitch(float pitch);
+
   explicit AudioPlayer(AudioDevice& device);
   ~AudioPlayer();
   AudioPlayer(const AudioPlayer&) = delete;
   AudioPlayer& operator=(const AudioPlayer&) = delete;
 
-  // Changing the clip stops the player.
+  // A different clip stops the player.
   void SetClip(std::shared_ptr<const AudioClip> clip);
   const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
 
-  // 0..1, clamped (OpenAL would clamp gains above 1 anyway); NaN reads as 0.
+  // 0..1 (OpenAL would clamp gains above 1 anyway).
   float Volume() const { return volume_; }
   void SetVolume(float volume);
-  // Playback speed and pitch together, 0..kMaxPitch, clamped; NaN reads as 1.
+  // Playback speed and pitch together, 0..kMaxPitch.
   float Pitch() const { return pitch_; }
   void SetPitch(float pitch);
   bool Loop() const { return loop_; }

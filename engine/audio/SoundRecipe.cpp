@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/LoadError.h"
+
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -51,7 +51,7 @@ class ObjectReader {
       : object_(object), path_(std::move(path)), file_(file) {}
 
   [[noreturn]] void Fail(std::string_view key, std::string_view problem) const {
-    throw std::runtime_error(std::string(file_) + ": " + FieldPath(key) + ": " + std::string(problem));
+    throw LoadError(std::string(file_) + ": " + FieldPath(key) + ": " + std::string(problem));
   }
 
   void RejectUnknown(std::initializer_list<std::string_view> known) const {
@@ -217,9 +217,9 @@ SoundRecipe SoundRecipe::Parse(std::string_view text, std::string_view file) {
   try {
     document = Json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const Json::parse_error& error) {
-    throw std::runtime_error(std::string(file) + ": not valid JSON: " + error.what());
+    throw LoadError(std::string(file) + ": not valid JSON: " + error.what());
   }
-  if (!document.is_object()) throw std::runtime_error(std::string(file) + ": a sound recipe is a JSON object");
+  if (!document.is_object()) throw LoadError(std::string(file) + ": a sound recipe is a JSON object");
 
   const ObjectReader in(document, "", file);
   in.RejectUnknown({"sampleRate", "length", "volume", "layers"});
@@ -232,19 +232,11 @@ SoundRecipe SoundRecipe::Parse(std::string_view text, std::string_view file) {
   if (layers.size() > kMaxLayers) in.Fail("layers", "at most " + std::to_string(kMaxLayers) + " layers");
   for (std::size_t i = 0; i < layers.size(); ++i) {
     const std::string path = "layers[" + std::to_string(i) + "]";
-    if (!layers[i].is_object()) throw std::runtime_error(std::string(file) + ": " + path + ": must be an object");
+    if (!layers[i].is_object()) throw LoadError(std::string(file) + ": " + path + ": must be an object");
     recipe.layers.push_back(ReadLayer(ObjectReader(layers[i], path, file), i, recipe.sampleRate));
   }
   ResolveLengths(recipe, in, layers);
   return recipe;
-}
-
-SoundRecipe SoundRecipe::Load(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error(path.string() + ": cannot be read");
-  std::ostringstream text;
-  text << file.rdbuf();
-  return Parse(text.str(), path.string());
 }
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -63,10 +62,9 @@ struct SoundRecipe {
 
   std::size_t SampleCount() const;
 
-  // Reads a recipe. Every fault throws std::runtime_error with a message naming file and
-  // field: "sounds/coin.json: layers[1].wave: unknown wave "sinus" (...)".
+  // Reads a recipe. Every fault throws a LoadError naming file and field:
+  // "sounds/coin.json: layers[1].wave: unknown value "sinus" (...)".
   static SoundRecipe Parse(std::string_view text, std::string_view file);
-  static SoundRecipe Load(const std::filesystem::path& path);
 };
 
 }  // namespace engine

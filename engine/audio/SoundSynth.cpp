@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <stdexcept>
 #include <string>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/scene/LoadError.h"
 
 namespace engine {
 
@@ -144,12 +145,12 @@ std::vector<float> SoundSynth::Render(const SoundRecipe& recipe) {
   return out;
 }
 
-std::shared_ptr<AudioClip> SoundSynth::LoadClip(const std::filesystem::path& directory, std::string_view name) {
+std::shared_ptr<AudioClip> SoundSynth::LoadClip(std::string_view name, Assets& assets) {
   if (!PlainName(name)) {
-    throw std::runtime_error(directory.string() + ": sound name \"" + std::string(name) +
-                             "\" is not a plain name (letters, digits, '_' and '-')");
+    throw LoadError("sound name \"" + std::string(name) + "\" is not a plain name (letters, digits, '_' and '-')");
   }
-  const SoundRecipe recipe = SoundRecipe::Load(directory / (std::string(name) + ".json"));
+  const std::string file = "sounds/" + std::string(name) + ".json";
+  const SoundRecipe recipe = SoundRecipe::Parse(assets.ReadText(file), assets.PathOf(file).string());
   return std::make_shared<AudioClip>(std::string(name), recipe.sampleRate, Render(recipe));
 }
 

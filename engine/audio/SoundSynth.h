@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 
 namespace engine {
 
+class Assets;
 class AudioClip;
 
 // Our own small synthesiser: turns sound recipes into samples when a clip loads, so the
@@ -19,9 +19,10 @@ class SoundSynth {
   // gives the same samples.
   static std::vector<float> Render(const SoundRecipe& recipe);
 
-  // The clip of the recipe <directory>/<name>.json, named name. A name is letters, digits,
-  // '_' and '-'. Faults throw std::runtime_error naming the file and field.
-  static std::shared_ptr<AudioClip> LoadClip(const std::filesystem::path& directory, std::string_view name);
+  // The asset loader of clips: the clip named name from the recipe sounds/<name>.json of the
+  // content folder. A name is letters, digits, '_' and '-'. Faults throw a LoadError naming
+  // the file and the field.
+  static std::shared_ptr<AudioClip> LoadClip(std::string_view name, Assets& assets);
 };
 
 }  // namespace engine

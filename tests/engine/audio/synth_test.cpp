@@ -3,23 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/SoundSynth.h"
+#include "engine/scene/LoadError.h"
 
 namespace engine {
 namespace {
 
-const std::filesystem::path kSounds = std::filesystem::path(SNEAK_CONTENT_DIR) / "sounds";
 
 // The message of the error a recipe raises, or "" when it reads cleanly.
 std::string ParseError(const std::string& text) {
   try {
     SoundRecipe::Parse(text, "sounds/bad.json");
-  } catch (const std::runtime_error& error) {
+  } catch (const LoadError& error) {
     return error.what();
   }
   return "";
@@ -34,14 +34,15 @@ int ZeroCrossings(const std::vector<float>& samples) {
 }
 
 TEST(SoundSynth, EveryGameSoundHasItsRecipesLengthAndIsHeard) {
+  Assets assets(SNEAK_CONTENT_DIR);
   int recipes = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(kSounds)) {
+  for (const auto& entry : std::filesystem::directory_iterator(assets.PathOf("sounds"))) {
     if (entry.path().extension() != ".json") continue;
     ++recipes;
     const std::string name = entry.path().stem().string();
     SCOPED_TRACE(name);
-    const SoundRecipe recipe = SoundRecipe::Load(entry.path());
-    const auto clip = SoundSynth::LoadClip(kSounds, name);
+    const SoundRecipe recipe = SoundRecipe::Parse(assets.ReadText("sounds/" + name + ".json"), name);
+    const auto clip = SoundSynth::LoadClip(name, assets);
     EXPECT_EQ(clip->Name(), name);
     EXPECT_EQ(clip->SampleRate(), recipe.sampleRate);
     EXPECT_EQ(clip->SampleCount(), static_cast<std::size_t>(std::lround(recipe.length * recipe.sampleRate)));
@@ -54,7 +55,7 @@ TEST(SoundSynth, EveryGameSoundHasItsRecipesLengthAndIsHeard) {
     EXPECT_GT(peak, 0.1f);
     EXPECT_LE(peak, 1.0f);
   }
-  EXPECT_GT(recipes, 0) << "no recipes under " << kSounds;
+  EXPECT_GT(recipes, 0) << "no recipes under " << assets.PathOf("sounds");
 }
 
 TEST(SoundSynth, LengthComesFromTheRecipeOrItsLastLayer) {
@@ -132,15 +133,16 @@ TEST(SoundRecipe, CommentsAreAllowed) {
 }
 
 TEST(SoundSynth, LoadingNamesTheMissingFileAndRefusesPathsAsNames) {
-  const auto messageOf = [](const char* name) -> std::string {
+  Assets assets(SNEAK_CONTENT_DIR);
+  const auto messageOf = [&assets](const char* name) -> std::string {
     try {
-      SoundSynth::LoadClip(kSounds, name);
-    } catch (const std::runtime_error& error) {
+      SoundSynth::LoadClip(name, assets);
+    } catch (const LoadError& error) {
       return error.what();
     }
     return "";
   };
-  EXPECT_NE(messageOf("no_such_sound").find("no_such_sound.json: cannot be read"), std::string::npos);
+  EXPECT_NE(messageOf("no_such_sound").find("sounds/no_such_sound.json: cannot open"), std::string::npos);
   EXPECT_NE(messageOf("../sounds/coin").find("not a plain name"), std::string::npos);
   EXPECT_NE(messageOf("").find("not a plain name"), std::string::npos);
 }
