@@ -1,3 +1,6 @@
+// The cost of sound: a frame's update of every source, a restart, and synthesising clips
+// at load.
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,6 +11,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/SoundRecipe.h"
+#include "AllocationCounter.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/SoundSynth.h"
 
@@ -26,7 +30,14 @@ void AdvanceFrame(benchmark::State& state) {
     players.back()->SetLoop(true);
     players.back()->Play();
   }
-  for (auto _ : state) device.Update(1.0f / 60.0f);
+  const auto before = bench::Allocations();
+  std::uint64_t frames = 0;
+  for (auto _ : state) {
+    device.Update(1.0f / 60.0f);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
 }
 BENCHMARK(AdvanceFrame)->Arg(16)->Arg(64);
 
@@ -37,7 +48,14 @@ void RestartPlaying(benchmark::State& state) {
   engine::Assets content(SNEAK_CONTENT_DIR);
   player.SetClip(engine::SoundSynth::LoadClip("footstep", content));
   player.Play();
-  for (auto _ : state) player.Play();
+  const auto before = bench::Allocations();
+  std::uint64_t plays = 0;
+  for (auto _ : state) {
+    player.Play();
+    ++plays;
+  }
+  state.counters["allocs_per_play"] =
+      benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(plays));
 }
 BENCHMARK(RestartPlaying);
 
@@ -51,3 +69,5 @@ BENCHMARK_CAPTURE(SynthesiseRecipe, pistol, "pistol")->Unit(benchmark::kMicrosec
 BENCHMARK_CAPTURE(SynthesiseRecipe, car, "car")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
