@@ -7,7 +7,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "engine/anim/AnimComponents.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/CameraShake.h"
 #include "engine/app/Harness.h"
@@ -54,7 +54,8 @@ std::string SceneOf(int animators) {
 
 void BM_Animators(benchmark::State& state) {
   engine::Harness h({}, [](engine::Engine& e) {
-    engine::InstallAnimation(e);
+    engine::RegisterAnimComponents(e.Registry());
+    e.AddSystem<engine::AnimationSystem>(e);
     e.Registry().Add<Feet>("Feet");
   });
   h.LoadSceneText(SceneOf(static_cast<int>(state.range(0))));

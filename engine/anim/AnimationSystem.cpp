@@ -1,11 +1,35 @@
 #include "engine/anim/AnimationSystem.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/CameraShaker.h"
+#include "engine/anim/ControllerReader.h"
+#include "engine/scene/Engine.h"
 
 namespace engine {
+
+namespace {
+
+std::shared_ptr<AnimatorController> LoadController(std::string_view name, Assets& assets) {
+  // A name is a file of the animators folder, never a path out of it.
+  if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.front() == '.') {
+    throw LoadError("animator controller \"" + std::string(name) +
+                    "\": a controller is named by its file in animators/, without folders");
+  }
+  const std::string file = "animators/" + std::string(name) + ".json";
+  if (!assets.Exists(file)) return nullptr;
+  ControllerLoad load = ControllerReader::Read(assets.ReadText(file), assets.PathOf(file).string());
+  if (!load) throw LoadError(load.error);
+  return load.controller;
+}
+
+}  // namespace
+
+AnimationSystem::AnimationSystem(Engine& engine) {
+  engine.GetAssets().AddLoader<AnimatorController>("animator controller", &LoadController);
+}
 
 template <class T>
 void AnimationSystem::Erase(std::vector<T*>& list, T& item, bool stepping, bool& holes) {
@@ -60,6 +84,11 @@ void AnimationSystem::AnimationStep(float dt) {
 
 void AnimationSystem::AfterLateUpdate() {
   for (CameraShaker* shaker : shakers_) shaker->ApplyOffset();
+}
+
+void RegisterAnimComponents(ComponentRegistry& registry) {
+  registry.Add<Animator>("Animator");
+  registry.Add<CameraShaker>("CameraShaker");
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimComponents.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/CameraShaker.h"
@@ -41,7 +40,8 @@ class Follower : public engine::Component {
 };
 
 void Install(engine::Engine& e) {
-  engine::InstallAnimation(e);
+  engine::RegisterAnimComponents(e.Registry());
+  e.AddSystem<engine::AnimationSystem>(e);
   e.Registry().Add<Feet>("Feet");
   e.Registry().Add<Rider>("Rider");
   e.Registry().Add<Follower>("Follower");
