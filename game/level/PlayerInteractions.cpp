@@ -1,0 +1,65 @@
+#include "game/level/PlayerInteractions.h"
+
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Engine.h"
+#include "game/flow/GameManager.h"
+#include "game/level/IInteractable.h"
+#include "game/level/Key.h"
+#include "game/services/SoundManager.h"
+
+namespace game {
+
+void PlayerInteractions::Construct(SoundManager& soundManager) { _soundManager = &soundManager; }
+
+void PlayerInteractions::OnEnabled() {
+  GameManager::OnGameOver.Add(this, &PlayerInteractions::ShowCage);
+  GameManager::OnRevived.Add(this, &PlayerInteractions::HideCage);
+}
+
+void PlayerInteractions::OnDisabled() {
+  GameManager::OnGameOver.Remove(this, &PlayerInteractions::ShowCage);
+  GameManager::OnRevived.Remove(this, &PlayerInteractions::HideCage);
+}
+
+void PlayerInteractions::OnTriggerEnter(engine::Collider& other) {
+  if (!_touches.Enter(other)) return;
+  if (IInteractable* interactable = other.GetComponentInParent<IInteractable>()) interactable->Interact();
+}
+
+void PlayerInteractions::OnTriggerExit(engine::Collider& other) { _touches.Exit(other); }
+
+void PlayerInteractions::EquipKey(Key& key) {
+  if (_soundManager) _soundManager->PlaySound(_pickUpKey);
+  engine::Transform& keyTransform = key.GetTransform();
+  if (engine::Object* equipPoint = _equipPoint.Get()) keyTransform.SetParent(&equipPoint->GetTransform(), true);
+  keyTransform.SetLocalScale(engine::Vec3{1.0f});
+  keyTransform.SetLocalPosition(engine::Vec3{0.0f});
+  _equipedKey = engine::HandleTo(&key);
+  // A carried key would otherwise move with the hero's body and touch things for the hero.
+  DisableColliders(key.GetObject());
+  engine::Trace& trace = GetEngine().GetTrace();
+  if (trace.On()) trace.Write("key", {{"color", std::string(NameOf(key.KeyColor))}});
+}
+
+void PlayerInteractions::DisableColliders(engine::Object& object) {
+  std::vector<engine::Collider*> colliders;
+  object.GetComponentsInChildren(colliders, true);
+  for (engine::Collider* collider : colliders) collider->SetEnabled(false);
+}
+
+void PlayerInteractions::RemoveKey() {
+  if (Key* key = _equipedKey.Get()) key->GetObject().Destroy();
+  _equipedKey = {};
+}
+
+void PlayerInteractions::ShowCage() {
+  if (engine::Object* cage = _cage.Get()) cage->SetActive(true);
+}
+
+void PlayerInteractions::HideCage() {
+  if (engine::Object* cage = _cage.Get()) cage->SetActive(false);
+}
+
+}  // namespace game

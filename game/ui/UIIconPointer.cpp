@@ -1,0 +1,91 @@
+#include "game/ui/UIIconPointer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/scene/Engine.h"
+
+namespace game {
+
+namespace {
+
+engine::Quat ScreenRotation(float degrees) { return engine::FromEuler({0.0f, 0.0f, degrees}); }
+
+}  // namespace
+
+void UIIconPointer::EnableIcon() {
+  _isDisabled = false;
+  if (engine::UIRect* arrow = _pointerIconTransform.Get()) arrow->GetObject().SetActive(true);
+}
+
+void UIIconPointer::DisableIcon() {
+  _isDisabled = true;
+  if (engine::UIRect* arrow = _pointerIconTransform.Get()) arrow->GetObject().SetActive(false);
+}
+
+void UIIconPointer::CheckFields(engine::FieldCheck& check) {
+  if (!_pointerIconTransform) check.Fail("_pointerIconTransform", "names no UI rectangle for the arrow");
+  if (!_iconItself) check.Fail("_iconItself", "names no UI rectangle for the picture in the arrow");
+}
+
+void UIIconPointer::OnCreated() { _mainCam = engine::HandleTo(engine::Camera::Main(GetEngine())); }
+
+void UIIconPointer::OnLateUpdate() {
+  if (_isDisabled) return;
+  // A camera that comes alive after this target, or a new one, is taken when it is there.
+  if (!_mainCam) _mainCam = engine::HandleTo(engine::Camera::Main(GetEngine()));
+  if (engine::Camera* camera = _mainCam.Get()) PlaceIcon(*camera);
+}
+
+void UIIconPointer::PlaceIcon(engine::Camera& camera) {
+  const PlayerMovement* hero = _playerMovement.Get();
+  engine::UIRect* arrow = _pointerIconTransform.Get();
+  engine::UIRect* icon = _iconItself.Get();
+  if (!hero || !arrow || !icon) return;
+
+  const engine::Vec3 p = hero->GetTransform().Position();
+  const engine::Vec3 v = GetTransform().Position() - p;
+  const float l = glm::length(v);
+  const engine::Vec3 direction = engine::NormalizedOrZero(v);
+
+  // Only the four side planes: left, right, bottom, top. A tie keeps the earlier plane.
+  const auto planes = camera.Planes();
+  float nearest = std::numeric_limits<float>::infinity();
+  int planeIndex = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<float> hit = planes[static_cast<std::size_t>(i)].Raycast(p, direction);
+    if (hit && *hit < nearest) {
+      nearest = *hit;
+      planeIndex = i;
+    }
+  }
+
+  const float d = std::clamp(nearest, 0.0f, l);
+  const engine::Vec3 edge = p + direction * d;
+  arrow->GetTransform().SetPosition(camera.WorldToScreenPoint(edge));
+  arrow->GetTransform().SetRotation(GetIconRotation(planeIndex));
+  icon->GetTransform().SetLocalRotation(GetIconItseltRotation(planeIndex));
+  arrow->GetObject().SetActive(l > d);
+}
+
+engine::Quat UIIconPointer::GetIconRotation(int planeIndex) {
+  switch (planeIndex) {
+    case 0: return ScreenRotation(90.0f);
+    case 1: return ScreenRotation(-90.0f);
+    case 2: return ScreenRotation(180.0f);
+    case 3: return ScreenRotation(0.0f);
+    default: return engine::Quat{1.0f, 0.0f, 0.0f, 0.0f};
+  }
+}
+
+engine::Quat UIIconPointer::GetIconItseltRotation(int planeIndex) {
+  switch (planeIndex) {
+    case 0: return ScreenRotation(-90.0f);
+    case 1: return ScreenRotation(90.0f);
+    case 2: return ScreenRotation(-180.0f);
+    case 3: return ScreenRotation(0.0f);
+    default: return engine::Quat{1.0f, 0.0f, 0.0f, 0.0f};
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/UIRect.h"
+#include "game/player/PlayerMovement.h"
+
+namespace game {
+
+// An arrow on the screen's edge toward a target that the camera does not see: a guard to kill,
+// a prisoner to free, a switch to pull. It sits on the target; its arrow lives on the screen UI.
+class UIIconPointer : public engine::Component {
+ public:
+  static void Describe(engine::Fields<UIIconPointer>& f) {
+    f.Field("_pointerIconTransform", &UIIconPointer::_pointerIconTransform)
+        .Field("_iconItself", &UIIconPointer::_iconItself);
+  }
+
+  void Construct(PlayerMovement& playerMovement) { _playerMovement = engine::HandleTo(&playerMovement); }
+
+  void EnableIcon();
+  void DisableIcon();
+
+  void CheckFields(engine::FieldCheck& check) override;
+  void OnCreated() override;
+  void OnLateUpdate() override;
+
+ private:
+  // Rotations in the screen plane, counter-clockwise positive, by the view edge the line from
+  // the hero leaves through: left, right, bottom, top.
+  static engine::Quat GetIconRotation(int planeIndex);
+  static engine::Quat GetIconItseltRotation(int planeIndex);
+
+  void PlaceIcon(engine::Camera& camera);
+
+  engine::Handle<engine::UIRect> _pointerIconTransform;
+  engine::Handle<engine::UIRect> _iconItself;
+  engine::Handle<PlayerMovement> _playerMovement;
+  engine::Handle<engine::Camera> _mainCam;
+  bool _isDisabled = false;
+};
+
+}  // namespace game

@@ -1,0 +1,142 @@
+// The hero's movement from the joystick and the keys: speeds, facing, the first input, hugging,
+// crawling and the end of play. The hero runs at _speed 4 + _minSpeed 1, crawls at 1.5 + 1.
+
+#include <cmath>
+
+#include "../HeroFixture.h"
+#include "game/flow/GameManager.h"
+
+namespace {
+
+using engine::Key;
+using engine::Vec2;
+using engine::Vec3;
+using game::GameManager;
+using game::GameState;
+
+constexpr float kRoot2 = 1.41421356f;
+
+struct SpeedCase {
+  const char* name;
+  std::vector<Key> keys;
+  std::optional<Vec2> stick;
+  Vec2 velocity;  // x, z
+};
+
+class Speeds : public gametest::HeroFixture, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(Speeds, TheBodyMovesAtTheSpeedTheInputAsksFor) {
+  const SpeedCase& c = GetParam();
+  LoadRoom();
+  for (Key key : c.keys) Press(key);
+  Stick(c.stick);
+  Run(1);
+  EXPECT_NEAR(Body().Velocity().x, c.velocity.x, 1e-3f);
+  EXPECT_NEAR(Body().Velocity().z, c.velocity.y, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Input, Speeds,
+    ::testing::Values(SpeedCase{"KeyIsFullSpeed", {Key::Right}, {}, {5.0f, 0.0f}},
+                      SpeedCase{"TwoKeysAreFullSpeedAlongTheDiagonal", {Key::Up, Key::D}, {}, {5.0f / kRoot2, 5.0f / kRoot2}},
+                      SpeedCase{"FullStick", {}, Vec2{0.0f, -1.0f}, {0.0f, -5.0f}},
+                      SpeedCase{"HalfPushedStickIsHalfSpeed", {}, Vec2{0.5f, 0.0f}, {2.5f, 0.0f}},
+                      SpeedCase{"StickWinsOverKeys", {Key::Left}, Vec2{0.5f, 0.0f}, {2.5f, 0.0f}},
+                      SpeedCase{"ShiftHalvesTheKeys", {Key::LShift, Key::Right}, {}, {2.5f, 0.0f}},
+                      SpeedCase{"ShiftHalvesTheStick", {Key::LShift}, Vec2{0.0f, 0.5f}, {0.0f, 1.25f}},
+                      SpeedCase{"NoInputStands", {}, {}, {0.0f, 0.0f}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+class Movement : public gametest::HeroFixture {};
+
+TEST_F(Movement, TheFirstInputRaisesGameStartedOnceAndOnlyOnce) {
+  int started = 0;
+  GameManager::OnGameStarted.Add([&] { ++started; });
+  LoadRoom();
+  Run(10);
+  EXPECT_EQ(started, 0) << "no input, no start";
+  Press(Key::W);
+  Run(1);
+  EXPECT_EQ(started, 1);
+  Run(5);
+  Release(Key::W);
+  Run(5);
+  Stick(Vec2{0.3f, 0.0f});
+  Run(5);
+  EXPECT_EQ(started, 1);
+}
+
+TEST_F(Movement, TheHeroFacesWhereItGoesAndKeepsFacingThereWhenTheInputStops) {
+  LoadRoom();
+  Press(Key::Up);
+  Run(3);
+  EXPECT_NEAR(Facing().z, 1.0f, 1e-3f);
+  Release(Key::Up);
+  Stick(Vec2{-1.0f, 0.0f});
+  Run(3);
+  EXPECT_NEAR(Facing().x, -1.0f, 1e-3f);
+  Stick(std::nullopt);
+  Run(1);
+  EXPECT_NEAR(Body().Velocity().x, 0.0f, 1e-4f) << "released: still in the next step";
+  Run(5);
+  EXPECT_NEAR(Facing().x, -1.0f, 1e-3f);
+}
+
+struct HugCase {
+  const char* name;
+  const char* wall;
+  Vec3 facing;
+};
+
+class Hugging : public gametest::HeroFixture, public ::testing::WithParamInterface<HugCase> {};
+
+// Pressed against the wall on its right while it also pushes up: a colour wall keeps the hero's
+// back to the wall, a plain wall lets it face the way it moves.
+TEST_P(Hugging, MovingAlongAColourWallDoesNotTurnTheHero) {
+  const HugCase& c = GetParam();
+  LoadRoom(c.wall);
+  Press(Key::Right);
+  Run(20);
+  Press(Key::Up);
+  Run(15);
+  ASSERT_GT(Hero().GetTransform().Position().z, 0.5f) << "the hero slid along the wall";
+  EXPECT_NEAR(Facing().x, c.facing.x, 1e-3f);
+  EXPECT_NEAR(Facing().z, c.facing.z, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, Hugging,
+    ::testing::Values(
+        HugCase{"ColourWall", R"({"template": "ColorWall", "name": "Wall", "position": [1.5, 1, 0], "scale": [0.5, 2, 8]})",
+                {-1.0f, 0.0f, 0.0f}},
+        HugCase{"PlainWall", R"({"name": "Wall", "position": [1.5, 1, 0], "scale": [0.5, 2, 8], "components": [{"type": "BoxCollider"}]})",
+                {1.0f / kRoot2, 0.0f, 1.0f / kRoot2}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Movement, ARevivedHeroInAZoneRunsAtItsStartSpeedNotTheCrawlingOne) {
+  LoadRoom(R"({"template": "ColorZone", "name": "Zone", "position": [0, 0.5, 0], "scale": [6, 1, 6]})");
+  Press(Key::Right);
+  Run(2);
+  EXPECT_NEAR(Body().Velocity().x, 2.5f, 1e-3f) << "crawling";
+  GameManager::ChangeGameState(GameState::GameOver);
+  Run(2);
+  EXPECT_NEAR(Body().Velocity().x, 0.0f, 1e-4f) << "caught";
+  GameManager::ChangeGameState(GameState::Revive);
+  Run(1);
+  EXPECT_NEAR(Body().Velocity().x, 5.0f, 1e-3f);
+}
+
+TEST_F(Movement, AfterTheLevelIsCompletedTheHeroStaysStill) {
+  LoadRoom();
+  Press(Key::Right);
+  Run(5);
+  GameManager::ChangeGameState(GameState::LevelCompleted);
+  const Vec3 at = Hero().GetTransform().Position();
+  Run(20);
+  EXPECT_NEAR(Hero().GetTransform().Position().x, at.x, 1e-3f);
+  Stick(Vec2{0.0f, 1.0f});
+  Run(10);
+  EXPECT_NEAR(Hero().GetTransform().Position().z, at.z, 1e-3f);
+}
+
+}  // namespace
