@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/CameraShaker.h"
 #include "engine/anim/ControllerReader.h"
+#include "engine/anim/StateTransform.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -89,6 +90,7 @@ void AnimationSystem::AfterLateUpdate() {
 void RegisterAnimComponents(ComponentRegistry& registry) {
   registry.Add<Animator>("Animator");
   registry.Add<CameraShaker>("CameraShaker");
+  registry.Add<StateTransform>("StateTransform");
 }
 
 }  // namespace engine
