@@ -1,0 +1,206 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+Key KeyOf(SDL_Scancode code) {
+  // Scan codes name physical keys, so WASD keeps its place on every keyboard layout.
+  switch (code) {
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_F1: return Key::F1;
+    default: return Key::Other;
+  }
+}
+
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
+  if (key.keysym.scancode == SDL_SCANCODE_F11) return true;
+  return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+void SetContextAttributes(int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
+  // The hints must be in place before the video subsystem starts.
+  if (settings.offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+
+  std::unique_ptr<Window> w(new Window());
+  w->settings_ = settings;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.offscreen) flags |= SDL_WINDOW_HIDDEN;
+
+  // Multisampling is a nicety: without it the game still runs.
+  for (int samples : {settings.msaaSamples, 0}) {
+    SetContextAttributes(samples);
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+    if (w->window_ != nullptr) {
+      w->context_ = SDL_GL_CreateContext(w->window_);
+      if (w->context_ != nullptr) break;
+      SDL_DestroyWindow(w->window_);
+      w->window_ = nullptr;
+    }
+    if (samples == 0) break;
+  }
+  if (w->context_ == nullptr) {
+    error = std::string("cannot open an OpenGL ES 3.0 window: ") + SDL_GetError();
+    return nullptr;  // the destructor stops the video subsystem again
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  SDL_GL_SetSwapInterval(settings.vsync && !settings.offscreen ? 1 : 0);
+  w->fullscreen_ = settings.fullscreen;
+  w->ReadSizes();
+  return w;
+}
+
+Window::~Window() {
+  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::PollEvents(std::vector<InputEvent>& out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    InputEvent ev;
+    switch (e.type) {
+      case SDL_QUIT:
+        ev.type = InputEvent::Type::Quit;
+        out.push_back(ev);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+          ReadSizes();
+          ev.type = InputEvent::Type::Resized;
+          ev.width = drawableWidth_;
+          ev.height = drawableHeight_;
+          out.push_back(ev);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          ev.type = InputEvent::Type::FocusLost;
+          out.push_back(ev);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (IsFullscreenToggle(e.key)) {
+          if (e.type == SDL_KEYDOWN && e.key.repeat == 0) SetFullscreen(!fullscreen_);
+          break;
+        }
+        ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        ev.key = KeyOf(e.key.keysym.scancode);
+        ev.repeat = e.key.repeat != 0;
+        out.push_back(ev);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger already reported itself
+        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
+        ev.source = InputEvent::Source::Mouse;
+        ev.pointerId = e.button.button;
+        ev.position = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        out.push_back(ev);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        ev.type = InputEvent::Type::PointerMove;
+        ev.source = InputEvent::Source::Mouse;
+        ev.pointerId = SDL_BUTTON_LEFT;
+        ev.pressed = (e.motion.state & SDL_BUTTON_LMASK) != 0;
+        ev.position = FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        out.push_back(ev);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION:
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse already reported itself
+        ev.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                  : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                           : InputEvent::Type::PointerMove;
+        ev.source = InputEvent::Source::Touch;
+        ev.pointerId = static_cast<std::int64_t>(e.tfinger.fingerId);
+        ev.pressed = e.type != SDL_FINGERUP;
+        ev.position = FromTouchPoint(e.tfinger.x, e.tfinger.y);
+        out.push_back(ev);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (settings_.offscreen || fullscreen == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+  ReadSizes();
+}
+
+bool Window::HasTouchDevice() const { return SDL_GetNumTouchDevices() > 0; }
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
+}
+
+void Window::ReadSizes() {
+  SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+  windowWidth_ = std::max(windowWidth_, 1);
+  windowHeight_ = std::max(windowHeight_, 1);
+  drawableWidth_ = std::max(drawableWidth_, 1);
+  drawableHeight_ = std::max(drawableHeight_, 1);
+}
+
+Vec2 Window::FromWindowPoint(float x, float y) const {
+  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
+  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
+  return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+}
+
+Vec2 Window::FromTouchPoint(float x, float y) const {
+  // Touch positions come normalised to the window, 0..1 from the top-left corner.
+  return {x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
+}
+
+}  // namespace engine
