@@ -54,14 +54,17 @@ void CameraView::Rebuild() {
   projection_ = glm::perspectiveLH_NO(glm::radians(lens_.verticalFov), Aspect(), lens_.nearClip, lens_.farClip);
   viewProjection_ = projection_ * view_;
 
-  // Each plane is a sum or difference of clip-space rows (Gribb and Hartmann).
-  const Mat4 m = glm::transpose(viewProjection_);
-  const Vec4 rows[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
-  for (int i = 0; i < 6; ++i) {
-    const Vec3 n{rows[i]};
-    const float len = glm::length(n);
-    planes_[static_cast<std::size_t>(i)] = Plane{n / len, rows[i].w / len};
+  // The planes come straight from the lens rather than from the matrix, which keeps the far
+  // plane exact in float. Side planes pass through the camera; normals are in view space here.
+  const float tanV = std::tan(glm::radians(lens_.verticalFov) * 0.5f);
+  const float tanH = tanV * Aspect();
+  const Vec3 sides[4] = {{1.0f, 0.0f, tanH}, {-1.0f, 0.0f, tanH}, {0.0f, 1.0f, tanV}, {0.0f, -1.0f, tanV}};
+  for (int i = 0; i < 4; ++i) {
+    planes_[static_cast<std::size_t>(i)] = Plane::FromPointNormal(position_, rotation_ * sides[i]);
   }
+  const Vec3 forward = Forward();
+  planes_[kNearPlane] = Plane::FromPointNormal(position_ + forward * lens_.nearClip, forward);
+  planes_[kFarPlane] = Plane::FromPointNormal(position_ + forward * lens_.farClip, -forward);
 }
 
 }  // namespace engine

@@ -43,8 +43,9 @@ void ParticleEmitter::Update(float dt, Vec3 origin, Quat rotation) {
 
   if (!playing_) return;
   owed_ += settings_.emissionRate * dt;
-  const float due = std::floor(owed_);
-  owed_ -= due;
+  // The small allowance keeps float rounding of many short steps from losing a particle.
+  const float due = std::floor(owed_ + 1e-4f);
+  owed_ = std::max(owed_ - due, 0.0f);
   const int count = static_cast<int>(std::min(due, static_cast<float>(settings_.maxParticles)));
   for (int i = 0; i < count; ++i) {
     // Spread the births evenly over the step: the first was due earliest.
