@@ -211,7 +211,7 @@ Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::BeginFrame(const CameraView& camera, Color clearColor) {
+void Renderer::BeginFrame(const CameraView& camera, Color clearColor, int pixelWidth, int pixelHeight) {
   camera_ = camera;
   instances_.clear();
   opaque_.clear();
@@ -230,7 +230,7 @@ void Renderer::BeginFrame(const CameraView& camera, Color clearColor) {
     }
   }
 
-  glViewport(0, 0, camera.ViewportWidth(), camera.ViewportHeight());
+  glViewport(0, 0, std::max(pixelWidth, 1), std::max(pixelHeight, 1));
   glDepthMask(GL_TRUE);
   glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -40,8 +40,10 @@ class Renderer {
   void SetLighting(const Lighting& lighting) { lighting_ = lighting; }
   const Lighting& GetLighting() const { return lighting_; }
 
-  // Starts a frame seen through the camera, over the whole viewport, cleared to a colour.
-  void BeginFrame(const CameraView& camera, Color clearColor);
+  // Starts a frame seen through the camera, cleared to a colour. The picture fills the
+  // framebuffer, whose size in pixels may differ from the camera's screen size in logical
+  // pixels on high-density displays.
+  void BeginFrame(const CameraView& camera, Color clearColor, int pixelWidth, int pixelHeight);
   // Queues one submesh drawn with a material at a placement. The material's values are taken
   // now; the mesh must live until EndFrame.
   void DrawMesh(const Mesh& mesh, int submesh, const Material& material, const Mat4& model);

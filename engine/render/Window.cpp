@@ -3,12 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+
+#include "engine/input/Input.h"
 
 namespace engine {
 
 namespace {
 
-Key KeyOf(SDL_Scancode code) {
+std::optional<Key> KeyOf(SDL_Scancode code) {
   // Scan codes name physical keys, so WASD keeps its place on every keyboard layout.
   switch (code) {
     case SDL_SCANCODE_LEFT: return Key::Left;
@@ -19,16 +22,12 @@ Key KeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_A: return Key::A;
     case SDL_SCANCODE_S: return Key::S;
     case SDL_SCANCODE_D: return Key::D;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
+    case SDL_SCANCODE_LSHIFT: return Key::LShift;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
     case SDL_SCANCODE_F1: return Key::F1;
-    default: return Key::Other;
+    case SDL_SCANCODE_F11: return Key::F11;
+    default: return std::nullopt;
   }
-}
-
-bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
-  if (key.keysym.scancode == SDL_SCANCODE_F11) return true;
-  return key.keysym.scancode == SDL_SCANCODE_RETURN && (key.keysym.mod & KMOD_ALT) != 0;
 }
 
 void SetContextAttributes(int samples) {
@@ -97,73 +96,66 @@ Window::~Window() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::PollEvents(std::vector<InputEvent>& out) {
+Window::Happenings Window::PollEvents(Input& input) {
+  Happenings happened;
+  const Vec2 windowSize{static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)};
+  const bool mouseIsFinger = !HasTouchDevice();
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
-    InputEvent ev;
     switch (e.type) {
       case SDL_QUIT:
-        ev.type = InputEvent::Type::Quit;
-        out.push_back(ev);
+        happened.quit = true;
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
           ReadSizes();
-          ev.type = InputEvent::Type::Resized;
-          ev.width = drawableWidth_;
-          ev.height = drawableHeight_;
-          out.push_back(ev);
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          ev.type = InputEvent::Type::FocusLost;
-          out.push_back(ev);
+          happened.resized = true;
         }
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (IsFullscreenToggle(e.key)) {
-          if (e.type == SDL_KEYDOWN && e.key.repeat == 0) SetFullscreen(!fullscreen_);
-          break;
-        }
-        ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        ev.key = KeyOf(e.key.keysym.scancode);
-        ev.repeat = e.key.repeat != 0;
-        out.push_back(ev);
+        if (const auto key = KeyOf(e.key.keysym.scancode)) input.SetKey(*key, e.type == SDL_KEYDOWN);
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger already reported itself
-        ev.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp;
-        ev.source = InputEvent::Source::Mouse;
-        ev.pointerId = e.button.button;
-        ev.position = FromWindowPoint(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-        out.push_back(ev);
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseIsFinger) break;
+        const Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        if (mouseDown_) {
+          input.TouchDown(0, at);
+        } else {
+          input.TouchUp(0, at);
+        }
         break;
+      }
       case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        ev.type = InputEvent::Type::PointerMove;
-        ev.source = InputEvent::Source::Mouse;
-        ev.pointerId = SDL_BUTTON_LEFT;
-        ev.pressed = (e.motion.state & SDL_BUTTON_LMASK) != 0;
-        ev.position = FromWindowPoint(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        out.push_back(ev);
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        input.TouchMove(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
-      case SDL_FINGERMOTION:
+      case SDL_FINGERMOTION: {
         if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse already reported itself
-        ev.type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
-                  : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
-                                           : InputEvent::Type::PointerMove;
-        ev.source = InputEvent::Source::Touch;
-        ev.pointerId = static_cast<std::int64_t>(e.tfinger.fingerId);
-        ev.pressed = e.type != SDL_FINGERUP;
-        ev.position = FromTouchPoint(e.tfinger.x, e.tfinger.y);
-        out.push_back(ev);
+        // Finger positions come normalised to the window, 0..1 from the top left.
+        const Vec2 at{e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y};
+        const int id = TouchIdOf(static_cast<std::int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+        if (id < 0) break;
+        if (e.type == SDL_FINGERDOWN) {
+          input.TouchDown(id, at);
+        } else if (e.type == SDL_FINGERMOTION) {
+          input.TouchMove(id, at);
+        } else {
+          input.TouchUp(id, at);
+          ReleaseTouchId(id);
+        }
         break;
+      }
       default:
         break;
     }
   }
+  input.SetWindowSize({static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)});
+  return happened;
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
@@ -192,15 +184,21 @@ void Window::ReadSizes() {
   drawableHeight_ = std::max(drawableHeight_, 1);
 }
 
-Vec2 Window::FromWindowPoint(float x, float y) const {
-  const float sx = static_cast<float>(drawableWidth_) / static_cast<float>(windowWidth_);
-  const float sy = static_cast<float>(drawableHeight_) / static_cast<float>(windowHeight_);
-  return {x * sx, static_cast<float>(drawableHeight_) - y * sy};
+int Window::TouchIdOf(std::int64_t finger, bool claim) {
+  for (std::size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == finger) return static_cast<int>(i) + 1;
+  if (!claim) return -1;
+  for (std::size_t i = 0; i < fingers_.size(); ++i) {
+    if (fingers_[i] == kNoFinger) {
+      fingers_[i] = finger;
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return -1;  // more fingers than a game needs: the extra ones are ignored
 }
 
-Vec2 Window::FromTouchPoint(float x, float y) const {
-  // Touch positions come normalised to the window, 0..1 from the top-left corner.
-  return {x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_)};
+void Window::ReleaseTouchId(int id) {
+  if (id >= 1 && id <= static_cast<int>(fingers_.size())) fingers_[static_cast<std::size_t>(id - 1)] = kNoFinger;
 }
 
 }  // namespace engine

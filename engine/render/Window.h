@@ -1,19 +1,22 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
-
-#include "engine/render/InputEvent.h"
 
 struct SDL_Window;
 
 namespace engine {
 
+class Input;
+
 // The game's window with its OpenGL ES 3.0 context, made current on creation. Off screen
 // (SDL's offscreen driver with an EGL pixel buffer) nothing is shown and no display is
 // needed; that is how screenshots are taken on machines without one. SDL's own mouse-from-
-// touch and touch-from-mouse translation is switched off, so each tap arrives exactly once.
+// touch and touch-from-mouse translation is switched off, so each tap arrives exactly once:
+// fingers arrive as touches, and the left mouse button stands in for a finger only where no
+// touch screen exists.
 class Window {
  public:
   struct Settings {
@@ -33,9 +36,15 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  // Appends what happened since the last call to out, translated for the game. F11 and
-  // Alt+Enter toggle fullscreen here and are not passed on.
-  void PollEvents(std::vector<InputEvent>& out);
+  // What happened to the window itself since the last poll.
+  struct Happenings {
+    bool quit = false;     // the player closed the window
+    bool resized = false;  // the window or drawable size changed; read the sizes again
+  };
+
+  // Feeds keys and touches that arrived since the last call into input, with positions in
+  // logical window pixels from the top left, and keeps input's window size up to date.
+  Happenings PollEvents(Input& input);
   void SwapBuffers();
 
   void SetFullscreen(bool fullscreen);
@@ -56,8 +65,9 @@ class Window {
  private:
   Window() = default;
   void ReadSizes();
-  Vec2 FromWindowPoint(float x, float y) const;
-  Vec2 FromTouchPoint(float x, float y) const;
+  // A small touch id for an SDL finger, stable while it is down; -1 when none is free or known.
+  int TouchIdOf(std::int64_t finger, bool claim);
+  void ReleaseTouchId(int id);
 
   Settings settings_;
   SDL_Window* window_ = nullptr;
@@ -67,6 +77,11 @@ class Window {
   int drawableHeight_ = 0;
   int windowWidth_ = 0;
   int windowHeight_ = 0;
+  // Which SDL finger holds touch id i + 1; the mouse, standing in for a finger, uses 0.
+  static constexpr std::int64_t kNoFinger = -1;
+  std::array<std::int64_t, 10> fingers_{kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
+                                        kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger};
+  bool mouseDown_ = false;
 };
 
 }  // namespace engine

@@ -36,7 +36,7 @@ class OffscreenScene : public ::testing::Test {
   }
 
   void Render(const std::function<void()>& draw) {
-    renderer_->BeginFrame(camera_, kSky);
+    renderer_->BeginFrame(camera_, kSky, window_->DrawableWidth(), window_->DrawableHeight());
     draw();
     renderer_->EndFrame();
     renderer_->ReadPixels(image_);
