@@ -1,5 +1,5 @@
-// Renders a small scene off screen and checks the picture's colours where the floor, a wall,
-// a vision cone and a blob shadow must show.
+// Renders the fixture room off screen and checks the picture's colours where the floor, a
+// wall, a hiding spot, a vision cone and a blob shadow must show.
 
 #include <gtest/gtest.h>
 
@@ -7,118 +7,156 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Primitives.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "offscreen_window.h"
+#include "render_fixture.h"
 
 namespace engine {
 namespace {
 
 using Rgba = std::array<std::uint8_t, 4>;
 
-class OffscreenScene : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string error;
-    window_ = testing::OpenOffscreenWindow(270, 480, error);
-    if (!window_) GTEST_SKIP() << "no GL context off screen: " << error;
-    renderer_ = Renderer::Create(error);
-    ASSERT_TRUE(renderer_) << error;
-    // Looking down at the floor from above and behind, as the game's camera does.
-    camera_.SetViewport(window_->DrawableWidth(), window_->DrawableHeight());
-    camera_.SetPose({0.0f, 10.0f, -6.0f}, LookRotation(Vec3{0.0f, -10.0f, 6.0f}));
-  }
+// The fixture's colours and light; the sun shines straight down.
+constexpr Color kFloor{0.80f, 0.82f, 0.86f, 1.0f};
+constexpr Color kWall{242 / 255.0f, 90 / 255.0f, 76 / 255.0f, 1.0f};
+constexpr Color kSpotOwn{0.2f, 0.7f, 0.3f, 1.0f};
+constexpr Color kSpotB{0.2f, 0.3f, 0.9f, 1.0f};
+constexpr Color kSky{0.55f, 0.75f, 0.95f, 1.0f};
+const float kFacingUp = Lighting{}.skyColor.r + Lighting{}.sunColor.r;  // grey light: r = g = b
 
-  Rgba At(Vec3 world) {
-    const Vec3 p = camera_.WorldToScreenPoint(world);
-    return image_.Pixel(static_cast<int>(p.x), image_.height - 1 - static_cast<int>(p.y));
-  }
-
-  void Render(const std::function<void()>& draw) {
-    renderer_->BeginFrame(camera_, kSky, window_->DrawableWidth(), window_->DrawableHeight());
-    draw();
-    renderer_->EndFrame();
-    renderer_->ReadPixels(image_);
-  }
-
-  static constexpr Color kSky{0.55f, 0.75f, 0.95f, 1.0f};
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Renderer> renderer_;
-  CameraView camera_;
-  Image image_;
-};
-
-// Channels may differ by this much from the expected value: lighting rounds and blends.
-constexpr int kTolerance = 14;
-
-void ExpectNear(Rgba actual, Rgba expected, const char* what) {
-  for (int c = 0; c < 3; ++c) {
-    EXPECT_NEAR(actual[static_cast<std::size_t>(c)], expected[static_cast<std::size_t>(c)], kTolerance)
-        << what << ", channel " << c;
-  }
-  EXPECT_EQ(actual[3], 255) << what << ": the picture must be opaque";
-}
+// Lighting and blending round; channels may be this far from the worked value.
+constexpr int kTolerance = 12;
 
 Rgba Shade(Color albedo, float light) {
   auto channel = [light](float v) { return static_cast<std::uint8_t>(std::min(v * light, 1.0f) * 255.0f + 0.5f); };
   return {channel(albedo.r), channel(albedo.g), channel(albedo.b), 255};
 }
 
-TEST_F(OffscreenScene, FloorWallConeAndShadowShowTheirColours) {
-  const Mesh plane = MakePlane();
-  const Mesh box = MakeBox();
-  Mesh cone("View Mesh");
-  cone.SetDynamic(true);
-  const std::vector<Vec3> fan = {{0, 0, 0}, {-1.5f, 0, 3}, {0, 0, 3.4f}, {1.5f, 0, 3}};
-  const std::vector<std::uint32_t> tris = {0, 1, 2, 0, 2, 3};
-  cone.SetVertices(fan);
-  cone.SetTriangles(tris);
-  cone.RecalculateNormals();
+Rgba Over(Rgba below, Color top) {
+  auto channel = [&](int c, float v) {
+    return static_cast<std::uint8_t>(below[static_cast<std::size_t>(c)] * (1.0f - top.a) + v * 255.0f * top.a + 0.5f);
+  };
+  return {channel(0, top.r), channel(1, top.g), channel(2, top.b), 255};
+}
 
-  const Color floorColor{0.80f, 0.82f, 0.86f, 1.0f};
-  const Color wallColor{0.95f, 0.35f, 0.30f, 1.0f};
-  const Color coneColor{1.0f, 1.0f, 0.0f, 0.4f};
-  Material floor("Floor");
-  floor.SetColor(floorColor);
-  Material wall("Wall");
-  wall.SetColor(wallColor);
-  Material coneMat("Cone", Material::Shader::Unlit, Material::Surface::Transparent);
-  coneMat.SetColor(coneColor);
+void ExpectNear(Rgba actual, Rgba expected, const char* what) {
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], kTolerance) << what << ", channel " << c;
+  EXPECT_EQ(actual[3], 255) << what << ": the picture must be opaque";
+}
 
-  // The sun straight down makes the expected shades simple: up faces get sky plus sun.
-  Lighting light;
-  light.sunDirection = {0.0f, -1.0f, 0.0f};
-  renderer_->SetLighting(light);
-  const float upLight = light.skyColor.r + light.sunColor.r;
+// A vision cone's fan on the floor: apex at the origin, rays from -spread to +spread degrees.
+void BuildCone(Mesh& mesh, float spread, float radius) {
+  std::vector<Vec3> v{Vec3{0.0f}};
+  for (int i = 0; i <= 8; ++i) v.push_back(DirectionFromYaw(-spread + 2.0f * spread * i / 8.0f) * radius);
+  std::vector<std::uint32_t> t;
+  for (std::uint32_t k = 0; k + 2 < v.size(); ++k) t.insert(t.end(), {0, k + 1, k + 2});
+  mesh.Clear();
+  mesh.SetVertices(v);
+  mesh.SetTriangles(t);
+  mesh.RecalculateNormals();
+}
 
-  const Vec3 wallPos{2.5f, 1.0f, 0.0f};
-  const Vec3 coneOrigin{-2.5f, 0.0f, -1.0f};
-  const Vec3 shadowPos{0.0f, 0.0f, 3.0f};
-  Render([&] {
-    renderer_->DrawMesh(plane, 0, floor, Mat4{1.0f});
-    renderer_->DrawMesh(box, 0, wall, glm::scale(glm::translate(Mat4{1.0f}, wallPos), Vec3{1.0f, 2.0f, 4.0f}));
-    renderer_->DrawMesh(cone, 0, coneMat, glm::translate(Mat4{1.0f}, coneOrigin));
-    renderer_->DrawBlobShadow(shadowPos, 0.6f, 0.5f);
-  });
-
-  const Rgba floorPx = At({-2.0f, 0.0f, 3.5f});
-  ExpectNear(floorPx, Shade(floorColor, upLight), "bare floor");
-  ExpectNear(At(wallPos + Vec3{0.0f, 1.0f, 0.0f}), Shade(wallColor, upLight), "top of the wall");
-  const Rgba conePx = At(coneOrigin + Vec3{0.0f, 0.0f, 2.0f});
-  const Rgba expectedCone = {
-      static_cast<std::uint8_t>(floorPx[0] * 0.6f + 255 * 0.4f + 0.5f),
-      static_cast<std::uint8_t>(floorPx[1] * 0.6f + 255 * 0.4f + 0.5f),
-      static_cast<std::uint8_t>(floorPx[2] * 0.6f + 0.5f), 255};
-  ExpectNear(conePx, expectedCone, "cone over the floor");
-  const Rgba shadowPx = At(shadowPos);
-  EXPECT_LT(shadowPx[0] + 40, floorPx[0]) << "the blob shadow darkens the floor";
-  ExpectNear(image_.Pixel(4, 4), Shade(kSky, 1.0f), "sky beyond the floor");
-
-  if (const char* out = std::getenv("SNEAK_SCREENSHOT_DIR")) {
+class RoomPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
     std::string error;
-    EXPECT_TRUE(WritePng(image_, std::string(out) + "/render_fixture.png", error)) << error;
+    window_ = testing::OpenOffscreenWindow(270, 480, error);
+    if (!window_) GTEST_SKIP() << "no GL context off screen: " << error;
+    harness_ = std::make_unique<Harness>(testing::RenderFixtureOptions(), testing::WithRendering(window_.get()));
+    harness_->LoadSceneFile("scenes/Room.json");
+    system_ = harness_->GetEngine().GetSystem<RenderSystem>();
+    ASSERT_TRUE(system_->CanDraw());
+    cone_ = std::make_shared<Mesh>("View Mesh");
+    cone_->SetDynamic(true);
+    BuildCone(*cone_, 30.0f, 3.0f);
+    harness_->Get<MeshFilter>("Cone")->SetMesh(cone_);
   }
+
+  void Shoot() {
+    harness_->Step();
+    ASSERT_TRUE(system_->Capture(image_));
+    if (const char* dir = std::getenv("SNEAK_SCREENSHOT_DIR")) {
+      std::string error;
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      EXPECT_TRUE(WritePng(image_, std::string(dir) + "/" + name + ".png", error)) << error;
+    }
+  }
+
+  Rgba At(Vec3 world) const {
+    const Vec3 p = Camera::Main(harness_->GetEngine())->WorldToScreenPoint(world);
+    return image_.Pixel(static_cast<int>(p.x), image_.height - 1 - static_cast<int>(p.y));
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Harness> harness_;
+  RenderSystem* system_ = nullptr;
+  std::shared_ptr<Mesh> cone_;
+  Image image_;
+};
+
+TEST_F(RoomPicture, FloorWallSpotConeAndShadowShowTheirColours) {
+  Shoot();
+  const Rgba floor = At({1.0f, 0.0f, -3.0f});
+  ExpectNear(floor, Shade(kFloor, kFacingUp), "bare floor");
+  ExpectNear(At({2.5f, 2.0f, 0.0f}), Shade(kWall, kFacingUp), "top of the wall");
+  ExpectNear(At({-2.5f, 1.0f, 3.0f}), Shade(kSpotOwn, kFacingUp), "top of the hiding spot, own look");
+  ExpectNear(At({-2.5f, 0.0f, 1.0f}), Over(floor, {1, 1, 0, 0.4f}), "cone over the floor");
+  ExpectNear(At({0.0f, 0.0f, 0.0f}), floor, "where the switched-off renderer stands");
+  EXPECT_LT(At({0.0f, 0.0f, 3.0f})[0] + 40, floor[0]) << "the blob shadow darkens the floor";
+  ExpectNear(image_.Pixel(4, 4), Shade(kSky, 1.0f), "sky beyond the floor");
+}
+
+TEST_F(RoomPicture, HidingSpotBlendsToColorB) {
+  Material* spot = harness_->Get<MeshRenderer>("Spot")->GetMaterial();
+  spot->SetFloat("_Blend", 1.0f);
+  Shoot();
+  ExpectNear(At({-2.5f, 1.0f, 3.0f}), Shade(kSpotB, kFacingUp), "hiding spot at _Blend 1");
+  spot->SetFloat("_Blend", 0.5f);
+  Shoot();
+  // Half way; the own look's stripes may darken its half by a few steps more.
+  const Rgba half = At({-2.5f, 1.0f, 3.0f});
+  const Rgba own = Shade(kSpotOwn, kFacingUp), b = Shade(kSpotB, kFacingUp);
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(half[c], (own[c] + b[c]) / 2, kTolerance + 6) << "channel " << c;
+}
+
+TEST_F(RoomPicture, RebuiltConeLeavesNoStaleTriangles) {
+  BuildCone(*cone_, 60.0f, 4.0f);
+  Shoot();
+  const Vec3 edge = Vec3{-2.5f, 0.0f, -1.0f} + DirectionFromYaw(45.0f) * 3.5f;
+  const Rgba floor = At({1.0f, 0.0f, -3.0f});
+  ExpectNear(At(edge), Over(floor, {1, 1, 0, 0.4f}), "the wide cone reaches out");
+  BuildCone(*cone_, 10.0f, 2.0f);
+  Shoot();
+  ExpectNear(At(edge), floor, "after the rebuild the wide cone is gone");
+  ExpectNear(At({-2.5f, 0.0f, 0.5f}), Over(floor, {1, 1, 0, 0.4f}), "the narrow cone shows");
+}
+
+TEST_F(RoomPicture, RecolouringOneRendererRecoloursOnlyIt) {
+  // Wall and Hidden share the Wall material; the hidden one is switched on and recoloured.
+  MeshRenderer* hidden = harness_->Get<MeshRenderer>("Hidden");
+  hidden->SetEnabled(true);
+  hidden->GetMaterial()->SetColor(Color{0.1f, 0.2f, 0.9f, 1.0f});
+  Shoot();
+  ExpectNear(At({0.0f, 1.0f, 0.0f}), Shade({0.1f, 0.2f, 0.9f, 1.0f}, kFacingUp), "the recoloured box");
+  ExpectNear(At({2.5f, 2.0f, 0.0f}), Shade(kWall, kFacingUp), "the wall keeps its colour");
+}
+
+TEST_F(RoomPicture, ScreenshotIsWrittenAsPng) {
+  harness_->Step();
+  const std::string path = ::testing::TempDir() + "sneak_room.png";
+  std::string error;
+  ASSERT_TRUE(system_->SaveScreenshot(path, error)) << error;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char magic[8] = {};
+  EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+  std::fclose(f);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(magic) + 1, 3), "PNG");
+  EXPECT_FALSE(system_->SaveScreenshot("/nonexistent-dir/x.png", error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
 }
 
 }  // namespace
