@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Primitives.h"
@@ -343,6 +345,34 @@ void Renderer::DrawLine(Vec3 from, Vec3 to, Color color) {
   if (!inFrame_) return;
   lines_.push_back({from, ToVec4(color)});
   lines_.push_back({to, ToVec4(color)});
+}
+
+void Renderer::DrawWireBox(const Mat4& placement, Vec3 size, Color color) {
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 local{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+    corners[i] = Vec3{placement * Vec4{local * size, 1.0f}};
+  }
+  // Each edge joins two corners that differ in one axis bit.
+  for (int i = 0; i < 8; ++i) {
+    for (int bit : {1, 2, 4}) {
+      if ((i & bit) == 0) DrawLine(corners[i], corners[i | bit], color);
+    }
+  }
+}
+
+void Renderer::DrawWireSphere(Vec3 centre, float radius, Color color) {
+  constexpr int kSteps = 24;
+  const Vec3 axes[3][2] = {{kRight, kForward}, {kRight, kUp}, {kUp, kForward}};
+  for (const auto& plane : axes) {
+    Vec3 previous = centre + plane[0] * radius;
+    for (int i = 1; i <= kSteps; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / kSteps;
+      const Vec3 next = centre + (plane[0] * std::cos(a) + plane[1] * std::sin(a)) * radius;
+      DrawLine(previous, next, color);
+      previous = next;
+    }
+  }
 }
 
 void Renderer::AddBatches(const std::vector<Item>& items, Pass pass) {

@@ -53,6 +53,10 @@ class Renderer {
   void DrawParticles(const ParticleEmitter& emitter);
   // A line in the debug overlay, drawn over everything else.
   void DrawLine(Vec3 from, Vec3 to, Color color);
+  // Debug outlines: a box of a size (world units before placement) centred on the placement's
+  // origin, and a sphere as three circles around its axes.
+  void DrawWireBox(const Mat4& placement, Vec3 size, Color color);
+  void DrawWireSphere(Vec3 centre, float radius, Color color);
   // Draws everything queued since BeginFrame.
   void EndFrame();
 

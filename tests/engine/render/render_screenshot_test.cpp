@@ -143,6 +143,35 @@ TEST_F(RoomPicture, RecolouringOneRendererRecoloursOnlyIt) {
   ExpectNear(At({2.5f, 2.0f, 0.0f}), Shade(kWall, kFacingUp), "the wall keeps its colour");
 }
 
+TEST_F(RoomPicture, F1ShowsTheDebugOverlayOverEverything) {
+  const Color magenta{1, 0, 1, 1};
+  const auto drawing = system_->DebugDraw.Subscribe([&](Renderer& r) {
+    r.DrawWireBox(harness_->Find("Wall")->GetTransform().LocalToWorld(), Vec3{1.0f}, magenta);
+  });
+  // The wall's near top edge, seen from the camera.
+  auto overlayAt = [&](Vec3 world) {
+    const Vec3 p = Camera::Main(harness_->GetEngine())->WorldToScreenPoint(world);
+    int found = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const Rgba px = image_.Pixel(static_cast<int>(p.x) + dx, image_.height - 1 - static_cast<int>(p.y) + dy);
+        found += px[0] > 230 && px[1] < 40 && px[2] > 230;
+      }
+    return found > 0;
+  };
+  const Vec3 edge{2.5f, 2.0f, -2.0f};
+  Shoot();
+  EXPECT_FALSE(system_->DebugOverlay());
+  EXPECT_FALSE(overlayAt(edge));
+  harness_->GetInput().SetKey(Key::F1, true);
+  Shoot();
+  EXPECT_TRUE(system_->DebugOverlay());
+  EXPECT_TRUE(overlayAt(edge));
+  harness_->GetInput().SetKey(Key::F1, false);
+  Shoot();
+  EXPECT_TRUE(system_->DebugOverlay()) << "releasing the key keeps it on";
+}
+
 TEST_F(RoomPicture, ScreenshotIsWrittenAsPng) {
   harness_->Step();
   const std::string path = ::testing::TempDir() + "sneak_room.png";
