@@ -70,9 +70,10 @@ class Mesh {
 
   // The renderer's record of this mesh's GPU buffers; opaque outside the renderer.
   struct GpuLink;
-  std::shared_ptr<GpuLink>& Gpu() const { return gpu_; }
 
  private:
+  friend class Renderer;
+
   struct Range {
     int start = 0;
     int count = 0;

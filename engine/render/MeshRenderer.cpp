@@ -40,6 +40,8 @@ const Material* MeshRenderer::MaterialForDrawing(int index) const {
 }
 
 Mesh* MeshRenderer::GetMesh() const {
+  // A filter added after the renderer was enabled, or replaced, is found here.
+  if (!filter_) filter_ = HandleTo(GetComponent<MeshFilter>());
   const MeshFilter* filter = filter_.Get();
   return filter != nullptr ? filter->GetMesh() : nullptr;
 }

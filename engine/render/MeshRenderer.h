@@ -49,7 +49,7 @@ class MeshRenderer : public Component {
 
   std::vector<std::shared_ptr<Material>> _materials;
   std::vector<Material> own_;
-  Handle<MeshFilter> filter_;
+  mutable Handle<MeshFilter> filter_;
   RenderSystem* system_ = nullptr;
   int slot_ = -1;
 };

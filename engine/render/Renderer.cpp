@@ -239,7 +239,7 @@ void Renderer::BeginFrame(const CameraView& camera, Color clearColor, int pixelW
 }
 
 std::uint32_t Renderer::SlotOf(const Mesh& mesh) {
-  std::shared_ptr<Mesh::GpuLink>& link = mesh.Gpu();
+  std::shared_ptr<Mesh::GpuLink>& link = mesh.gpu_;
   // A link made by another renderer points at a slot that is not ours.
   if (link && link->slot < gpu_->meshes.size() && gpu_->meshes[link->slot].link.lock() == link) return link->slot;
   std::uint32_t slot = 0;
@@ -298,6 +298,8 @@ void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
   item.mesh = &mesh;
   item.slot = SlotOf(mesh);
   item.submesh = submesh;
+  // A mirroring placement turns the winding around; such instances are drawn on their own.
+  item.mirrored = glm::determinant(glm::mat3{model}) < 0.0f;
   item.depth = glm::dot(centre - camera_.Position(), camera_.Forward());
   const bool transparent = material.GetSurface() == Material::Surface::Transparent;
   if (!transparent) inst.colorA.a = inst.colorB.a = 1.0f;
@@ -378,9 +380,11 @@ void Renderer::DrawWireSphere(Vec3 centre, float radius, Color color) {
 void Renderer::AddBatches(const std::vector<Item>& items, Pass pass) {
   for (const Item& item : items) {
     const bool joins = !batches_.empty() && batches_.back().pass == pass && batches_.back().slot == item.slot &&
-                       batches_.back().submesh == item.submesh && batches_.back().mesh == item.mesh;
+                       batches_.back().submesh == item.submesh && batches_.back().mesh == item.mesh &&
+                       batches_.back().mirrored == item.mirrored;
     if (!joins) {
-      batches_.push_back({item.mesh, item.slot, item.submesh, pass, static_cast<std::uint32_t>(ordered_.size()), 0});
+      batches_.push_back(
+          {item.mesh, item.slot, item.submesh, pass, item.mirrored, static_cast<std::uint32_t>(ordered_.size()), 0});
     }
     ordered_.insert(ordered_.end(), instances_.begin() + item.first, instances_.begin() + item.first + item.count);
     batches_.back().count += item.count;
@@ -397,6 +401,7 @@ void Renderer::EndFrame() {
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
     if (a.slot != b.slot) return a.slot < b.slot;
     if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.mirrored != b.mirrored) return b.mirrored;
     return a.order < b.order;
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
@@ -452,6 +457,7 @@ void Renderer::EndFrame() {
     DrawBatch(batch);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glFrontFace(GL_CW);
 
   if (!lines_.empty()) {
     glDisable(GL_DEPTH_TEST);
@@ -483,6 +489,7 @@ void Renderer::DrawBatch(const Batch& batch) {
   } else {
     glEnable(GL_CULL_FACE);
   }
+  glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(buffers.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
   const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(Instance);

@@ -79,6 +79,7 @@ class Renderer {
     const Mesh* mesh = nullptr;  // null for sprites
     std::uint32_t slot = 0;      // the mesh's GPU record; sprites use the renderer's quad
     int submesh = 0;
+    bool mirrored = false;       // placed with a negative scale: front faces wind the other way
     float depth = 0.0f;          // in front of the camera, for sorting the transparent pass
     std::uint32_t first = 0;     // instances in instances_
     std::uint32_t count = 0;
@@ -89,6 +90,7 @@ class Renderer {
     std::uint32_t slot = 0;
     int submesh = 0;
     Pass pass = Pass::Opaque;
+    bool mirrored = false;
     std::uint32_t first = 0;     // instances in ordered_
     std::uint32_t count = 0;
   };

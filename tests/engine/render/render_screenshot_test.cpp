@@ -143,6 +143,12 @@ TEST_F(RoomPicture, RecolouringOneRendererRecoloursOnlyIt) {
   ExpectNear(At({2.5f, 2.0f, 0.0f}), Shade(kWall, kFacingUp), "the wall keeps its colour");
 }
 
+TEST_F(RoomPicture, MirroredObjectsKeepTheirFaces) {
+  harness_->Find("Wall")->GetTransform().SetLocalScale({-1.0f, 2.0f, 4.0f});
+  Shoot();
+  ExpectNear(At({2.5f, 2.0f, 0.0f}), Shade(kWall, kFacingUp), "top of the mirrored wall");
+}
+
 TEST_F(RoomPicture, F1ShowsTheDebugOverlayOverEverything) {
   const Color magenta{1, 0, 1, 1};
   const auto drawing = system_->DebugDraw.Subscribe([&](Renderer& r) {
