@@ -4,32 +4,17 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "engine/app/Harness.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-
-// Counts heap allocations, to show that a steady frame makes none.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -139,7 +124,7 @@ class BusyScene {
   std::vector<std::shared_ptr<Mesh>> cones_;
 };
 
-void Report(benchmark::State& state, const Renderer::Stats& stats, long allocationsInLoop) {
+void Report(benchmark::State& state, const Renderer::Stats& stats, std::uint64_t allocationsInLoop) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocationsInLoop) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["draw_calls"] = stats.drawCalls;
@@ -155,9 +140,9 @@ void BM_BusyLevelFrame(benchmark::State& state) {
     return;
   }
   scene.Frame(-1.0f);  // the first frame uploads the meshes and sizes the buffers
-  const long before = allocations.load();
+  const auto before = bench::Allocations();
   for (auto _ : state) scene.Frame(-1.0f);
-  Report(state, scene.Stats(), allocations.load() - before);
+  Report(state, scene.Stats(), bench::Allocations() - before);
 }
 BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond);
 
@@ -169,10 +154,12 @@ void BM_BusyLevelFrameWithConeRebuilds(benchmark::State& state) {
   }
   float phase = 0.0f;
   scene.Frame(phase);
-  const long before = allocations.load();
+  const auto before = bench::Allocations();
   for (auto _ : state) scene.Frame(phase += 1.0f);
-  Report(state, scene.Stats(), allocations.load() - before);
+  Report(state, scene.Stats(), bench::Allocations() - before);
 }
 BENCHMARK(BM_BusyLevelFrameWithConeRebuilds)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
