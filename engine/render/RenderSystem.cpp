@@ -48,6 +48,11 @@ void RenderSystem::RemoveFrom(std::vector<T*>& list, T& item) {
   item.slot_ = -1;
 }
 
+RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Window> window)
+    : RenderSystem(engine, window.get()) {
+  ownWindow_ = std::move(window);
+}
+
 RenderSystem::RenderSystem(Engine& engine, Window* window) : engine_(engine), window_(window) {
   if (window_ == nullptr) return;
   std::string error;
@@ -58,16 +63,20 @@ RenderSystem::RenderSystem(Engine& engine, Window* window) : engine_(engine), wi
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::BeginFrame() {
-  if (engine_.GetInput().GetKeyDown(Key::F1)) overlay_ = !overlay_;
+  const Input& input = engine_.GetInput();
+  if (input.GetKeyDown(Key::F1)) overlay_ = !overlay_;
+  if (input.GetKeyDown(Key::F11) && window_ != nullptr) window_->SetFullscreen(!window_->IsFullscreen());
 }
 
 void RenderSystem::Render() {
   const auto start = std::chrono::steady_clock::now();
   const float dt = engine_.GetTime().FrameDeltaTime();
   for (ParticleSystem* p : particles_) p->Simulate(dt);
-  if (!renderer_) return;
-  Draw();
-  window_->SwapBuffers();
+  if (renderer_) {
+    Draw();
+    window_->SwapBuffers();
+  }
+  if (window_ != nullptr && window_->PollEvents(engine_.GetInput()).quit) quit_ = true;
   renderMilliseconds_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -20,28 +20,34 @@ class MeshRenderer;
 class ParticleSystem;
 class Window;
 
-// Draws the engine's scenes through the main camera at step 8 of the frame, then presents the
-// picture. Renderers, cameras, lights, shadows and particle systems sign themselves in while
-// enabled, so drawing walks flat lists rather than the scene tree.
+// Draws the engine's scenes through the main camera at step 8 of the frame, presents the
+// picture, then reads the window's events into the engine's input for the next frame (so
+// nothing else polls the window). F11 switches fullscreen. Renderers, cameras, lights,
+// shadows and particle systems sign themselves in while enabled, so drawing walks flat lists
+// rather than the scene tree.
 //
 // Without a window (headless runs) it still keeps those lists, so the main camera, its screen
-// points and view planes work, and particles still age; it just draws nothing. With a window,
-// the window must outlive the engine.
+// points and view planes work, and particles still age; it just draws nothing.
 class RenderSystem : public System {
  public:
   // The portrait screen in logical pixels, used without a window.
   static constexpr Vec2 kDefaultScreenSize{540.0f, 960.0f};
 
+  // Draws into its own window; none for headless runs.
+  RenderSystem(Engine& engine, std::unique_ptr<Window> window);
+  // Draws into a window that someone else owns and keeps open longer than the engine.
   RenderSystem(Engine& engine, Window* window);
   ~RenderSystem() override;
 
   // Whether frames are drawn: a window was given and its GL context suits the renderer.
   bool CanDraw() const { return renderer_ != nullptr; }
 
-  // F1 switches the debug overlay.
+  // F1 switches the debug overlay, F11 fullscreen.
   void BeginFrame() override;
-  // Ages the particles by the frame time, draws and presents the frame.
+  // Ages the particles by the frame time, draws and presents the frame, reads the window.
   void Render() override;
+  // The player closed the window.
+  bool QuitRequested() const { return quit_; }
 
   // The first enabled camera on an object tagged "MainCamera"; nullptr when there is none.
   Camera* MainCamera() const;
@@ -86,6 +92,7 @@ class RenderSystem : public System {
   void Draw();
 
   Engine& engine_;
+  std::unique_ptr<Window> ownWindow_;  // before the renderer: its GL context outlives it
   Window* window_;
   std::unique_ptr<Renderer> renderer_;
   std::vector<MeshRenderer*> renderers_;
@@ -95,6 +102,7 @@ class RenderSystem : public System {
   std::vector<Camera*> cameras_;
   std::vector<Light*> lights_;
   bool overlay_ = false;
+  bool quit_ = false;
   Renderer::Stats noFrame_;
   float renderMilliseconds_ = 0.0f;
 };

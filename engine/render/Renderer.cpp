@@ -340,6 +340,9 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter) {
   item.count = static_cast<std::uint32_t>(emitter.ParticleCount());
   centre /= static_cast<float>(item.count);
   item.depth = glm::dot(centre - camera_.Position(), camera_.Forward());
+  // Sorting needs comparable depths; a particle sent to infinity by bad settings must not
+  // break the order of everything else.
+  if (!std::isfinite(item.depth)) item.depth = 0.0f;
   transparent_.push_back(item);
 }
 

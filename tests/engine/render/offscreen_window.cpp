@@ -28,8 +28,10 @@ std::unique_ptr<Window> OpenOffscreenWindow(int width, int height, std::string& 
   settings.width = width;
   settings.height = height;
   auto window = Window::Open(settings, error);
-  if (window) dl_iterate_phdr(KeepDriverResident, nullptr);
+  if (window) KeepGlDriverResident();
   return window;
 }
+
+void KeepGlDriverResident() { dl_iterate_phdr(KeepDriverResident, nullptr); }
 
 }  // namespace engine::testing

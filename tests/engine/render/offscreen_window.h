@@ -11,4 +11,7 @@ namespace engine::testing {
 // machine cannot make one; callers skip their test then.
 std::unique_ptr<Window> OpenOffscreenWindow(int width, int height, std::string& error);
 
+// For windows opened elsewhere: keeps the GL driver loaded to the end (see the .cpp).
+void KeepGlDriverResident();
+
 }  // namespace engine::testing

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/EngineSetup.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -192,6 +193,26 @@ TEST_F(RoomPicture, ScreenshotIsWrittenAsPng) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(magic) + 1, 3), "PNG");
   EXPECT_FALSE(system_->SaveScreenshot("/nonexistent-dir/x.png", error));
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+TEST(InstalledEngine, DrawsOffScreenAndTakesScreenshots) {
+  // What the program does for --screenshot: install the engine with an off-screen window.
+  Harness h(testing::RenderFixtureOptions(), [](Engine& e) { InstallEngine(e, {.window = true, .offscreen = true}); });
+  RenderSystem* system = h.GetEngine().GetSystem<RenderSystem>();
+  ASSERT_NE(system, nullptr);
+  if (!system->CanDraw()) GTEST_SKIP() << "no GL context off screen";
+  testing::KeepGlDriverResident();
+  h.LoadSceneFile("scenes/Room.json");
+  h.Step(3);
+  Image image;
+  ASSERT_TRUE(system->Capture(image));
+  EXPECT_EQ(image.width, 540);
+  EXPECT_EQ(image.height, 960);
+  const Vec3 wallTop = Camera::Main(h.GetEngine())->WorldToScreenPoint({2.5f, 2.0f, 0.0f});
+  ExpectNear(image.Pixel(static_cast<int>(wallTop.x), 959 - static_cast<int>(wallTop.y)), Shade(kWall, kFacingUp),
+             "top of the wall");
+  EXPECT_GT(system->LastFrame().drawCalls, 0);
+  EXPECT_FALSE(system->QuitRequested());
 }
 
 }  // namespace
