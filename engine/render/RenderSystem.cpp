@@ -55,6 +55,7 @@ RenderSystem::RenderSystem(Engine& engine, std::unique_ptr<Window> window)
 
 RenderSystem::RenderSystem(Engine& engine, Window* window) : engine_(engine), window_(window) {
   if (window_ == nullptr) return;
+  engine_.GetInput().SetWindowSize(ScreenSize());  // right from the first frame, before any event
   std::string error;
   renderer_ = Renderer::Create(error);
   if (!renderer_) engine_.GetLog().Error("the renderer cannot start, nothing will be drawn: " + error);

@@ -90,8 +90,6 @@ const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(byt
 
 Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
 
-}  // namespace
-
 // GPU state of one uploaded mesh.
 struct MeshBuffers {
   std::weak_ptr<Mesh::GpuLink> link;
@@ -103,6 +101,8 @@ struct MeshBuffers {
   std::uint64_t version = 0;
   bool used = false;
 };
+
+}  // namespace
 
 struct Renderer::Gpu {
   Program surface;
