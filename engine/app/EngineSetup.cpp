@@ -1,5 +1,6 @@
 #include "engine/app/EngineSetup.h"
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
@@ -13,6 +14,8 @@ void InstallEngine(Engine& engine, const EngineSetup& setup) {
   AudioDeviceSettings audio;
   audio.output = setup.audioDevice ? AudioOutput::Default : AudioOutput::None;
   engine.AddSystem<Audio>(engine, audio);
+  RegisterAnimComponents(engine.Registry());
+  engine.AddSystem<AnimationSystem>(engine);
 
   RegisterRenderComponents(engine.Registry());
   RegisterRenderAssets(engine.GetAssets());
