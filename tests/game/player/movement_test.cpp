@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "../HeroFixture.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/Weapon.h"
 
 namespace {
 
@@ -112,6 +115,35 @@ INSTANTIATE_TEST_SUITE_P(
         HugCase{"PlainWall", R"({"name": "Wall", "position": [1.5, 1, 0], "scale": [0.5, 2, 8], "components": [{"type": "BoxCollider"}]})",
                 {1.0f / kRoot2, 0.0f, 1.0f / kRoot2}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A weapon whose cooldown a test sets.
+class TestWeapon : public game::Weapon {
+ public:
+  void SetCooldown(float seconds) { _cooldown = seconds; }
+};
+
+// The hero walks up while a guard stands to its right.
+TEST_F(Movement, UsingAWeaponFacesTheTargetForTheCooldownWhileTheHeroKeepsMoving) {
+  LoadRoom(R"({"name": "Guard", "position": [5, 0, 0]}, {"name": "Armoury"})");
+  auto& weapon = harness_->Find("Armoury")->AddComponent<TestWeapon>();
+  auto& guard = harness_->Find("Guard")->AddComponent<game::Enemy>();
+  auto& weapons = *Hero().GetComponent<game::PlayerWeapons>();
+  Press(Key::Up);
+  Run(3);
+
+  weapon.SetCooldown(0.0f);
+  weapons.OnWeaponUsed.Raise(weapon, guard);
+  Run(2);
+  EXPECT_NEAR(Facing().z, 1.0f, 1e-3f) << "no cooldown, no turn";
+
+  weapon.SetCooldown(0.3f);
+  weapons.OnWeaponUsed.Raise(weapon, guard);
+  Run(5);
+  EXPECT_GT(Facing().x, 0.95f) << "faces the guard";
+  EXPECT_NEAR(Body().Velocity().z, 5.0f, 1e-3f) << "and still walks";
+  Run(15);
+  EXPECT_NEAR(Facing().z, 1.0f, 1e-3f) << "faces the way it walks again";
+}
 
 TEST_F(Movement, ARevivedHeroInAZoneRunsAtItsStartSpeedNotTheCrawlingOne) {
   LoadRoom(R"({"template": "ColorZone", "name": "Zone", "position": [0, 0.5, 0], "scale": [6, 1, 6]})");
