@@ -55,6 +55,7 @@ void Canvas::OnDisabled() {
 }
 
 void Canvas::CheckFields(FieldCheck& check) {
+  UIRect::CheckFields(check);
   if (!(referenceResolution_.x > 0.0f && referenceResolution_.y > 0.0f))
     check.Fail("_referenceResolution", "both sides must be above 0");
 }

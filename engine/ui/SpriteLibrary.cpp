@@ -36,7 +36,7 @@ void Speaker(VectorIcon& icon) {
 }
 
 void Person(VectorIcon& icon, Op op = Op::Add) {
-  icon.Circle({0.0f, 0.36f}, 0.3f, op).Box({0.0f, -0.62f}, {0.62f, 0.42f}, 0.38f, 0.0f, op);
+  icon.Circle({0.0f, 0.3f}, 0.29f, op).Box({0.0f, -0.56f}, {0.62f, 0.4f}, 0.36f, 0.0f, op);
 }
 
 struct Recipe {
@@ -92,8 +92,9 @@ std::vector<Recipe> Recipes() {
   }});
   r.push_back({"GuardCounter", 96, 0, [](VectorIcon& i) {
     Person(i);
-    i.Box({0.0f, 0.66f}, {0.34f, 0.12f}, 0.06f).Box({0.14f, 0.53f}, {0.42f, 0.05f}, 0.04f);
-    i.Box({0.0f, 0.54f}, {0.5f, 0.04f}, 0.0f, 0.0f, Op::Cut);
+    i.Box({0.0f, 0.5f}, {0.6f, 0.1f}, 0.0f, 0.0f, Op::Cut)
+        .Box({0.1f, 0.5f}, {0.44f, 0.055f}, 0.05f)
+        .Box({0.0f, 0.68f}, {0.3f, 0.15f}, 0.12f);
   }});
   r.push_back({"PrisonerCounter", 96, 0, [](VectorIcon& i) {
     Person(i);

@@ -92,6 +92,13 @@ void UIRect::OnEnabled() {
   LayoutUnder(parentRect);
 }
 
+void UIRect::CheckFields(FieldCheck&) {
+  const Transform& t = GetTransform();
+  loaded_ = true;
+  loadedAt_ = t.LocalPosition();
+  loadedParent_ = t.Parent();
+}
+
 void UIRect::LayoutUnder(const UIRect* parent) {
   Adopt();
   parentRect_ = parent ? parent->rect_ : Rect{};
@@ -140,6 +147,10 @@ void UIRect::Place() {
   rect_ = {-pivot_ * size, (Vec2(1.0f) - pivot_) * size};
   Transform& t = GetTransform();
   const Vec3 local = t.LocalPosition();
+  // The designer's anchored position holds at first, unless code has moved the object since
+  // it was loaded (placing a pooled copy before it is switched on, say).
+  if (!placed_ && loaded_ && (t.Parent() != loadedParent_ || local != loadedAt_))
+    anchoredPosition_ = Vec2(local) - AnchorReference();
   const Vec2 at = AnchorReference() + anchoredPosition_;
   if (!placed_ || at.x != local.x || at.y != local.y) t.SetLocalPosition({at, local.z});
   placed_ = true;

@@ -57,6 +57,7 @@ class UIRect : public Component {
   Canvas* GetCanvas() const { return canvas_.Get(); }
 
   void OnEnabled() override;
+  void CheckFields(FieldCheck& check) override;
 
   // Steps of the layout, run by the UI system from each canvas down.
   void LayoutUnder(const UIRect* parent);
@@ -100,6 +101,10 @@ class UIRect : public Component {
  private:
   void FindSiblings();
 
+  // Where the content file put the Transform, to tell a move by code before the first layout.
+  bool loaded_ = false;
+  Vec3 loadedAt_{0.0f};
+  const Transform* loadedParent_ = nullptr;  // compared only, never followed
   bool placed_ = false;
   Vec2 placedAt_{0.0f};
   const Transform* placedParent_ = nullptr;  // compared only, never followed
