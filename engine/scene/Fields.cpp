@@ -1,6 +1,8 @@
 #include "engine/scene/Fields.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -19,6 +21,14 @@ std::string JsonKind(const nlohmann::json& j) {
 
 void FailField(std::string_view expected, const nlohmann::json& got) {
   throw FieldError("expected " + std::string(expected) + ", got " + JsonKind(got));
+}
+
+float ReadFloat(const nlohmann::json& j, const char* expected) {
+  if (!j.is_number()) FailField(expected, j);
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    throw FieldError("number " + j.dump() + " is out of range");
+  return static_cast<float>(d);
 }
 
 std::string ComponentNameOf(FieldReader& reader, const std::type_info& type) {
@@ -57,10 +67,7 @@ void FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, FieldReader&) {
   }
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) FailField(kName, j);
   float c[4] = {1, 1, 1, 1};
-  for (std::size_t i = 0; i < j.size(); ++i) {
-    if (!j[i].is_number()) FailField(kName, j);
-    c[i] = j[i].get<float>();
-  }
+  for (std::size_t i = 0; i < j.size(); ++i) c[i] = ReadFloat(j[i], kName);
   v = {c[0], c[1], c[2], c[3]};
 }
 
@@ -86,14 +93,13 @@ void FieldCodec<Curve>::Read(const nlohmann::json& j, Curve& v, FieldReader&) {
   std::vector<Curve::Key> keys;
   bool straight = true;
   for (const auto& k : j) {
-    if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number()) {
-      keys.push_back({k[0].get<float>(), k[1].get<float>(), 0, 0});
-    } else if (k.is_object() && k.contains("time") && k.contains("value") && k["time"].is_number() &&
-               k["value"].is_number()) {
+    if (k.is_array() && k.size() == 2) {
+      keys.push_back({ReadFloat(k[0]), ReadFloat(k[1]), 0, 0});
+    } else if (k.is_object() && k.contains("time") && k.contains("value")) {
       straight = false;
-      Curve::Key key{k["time"].get<float>(), k["value"].get<float>(), 0, 0};
-      if (auto in = k.find("in"); in != k.end() && in->is_number()) key.inTangent = in->get<float>();
-      if (auto out = k.find("out"); out != k.end() && out->is_number()) key.outTangent = out->get<float>();
+      Curve::Key key{ReadFloat(k["time"]), ReadFloat(k["value"]), 0, 0};
+      if (auto in = k.find("in"); in != k.end()) key.inTangent = ReadFloat(*in);
+      if (auto out = k.find("out"); out != k.end()) key.outTangent = ReadFloat(*out);
       keys.push_back(key);
     } else {
       throw FieldError("a curve key is [time, value] or {\"time\", \"value\", \"in\", \"out\"}, got " + JsonKind(k));

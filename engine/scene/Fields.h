@@ -69,13 +69,13 @@ std::string ComponentNameOf(FieldReader& reader, const std::type_info& type);
 const Component* FindComponentOfType(const Object& o, const std::type_info& type,
                                      bool (*matches)(const Component*));
 
+// A file number as a float; numbers beyond the float range are faults, not infinities.
+float ReadFloat(const nlohmann::json& j, const char* expected = "number");
+
 template <>
 struct FieldCodec<float> {
   static constexpr const char* kName = "number";
-  static void Read(const nlohmann::json& j, float& v, FieldReader&) {
-    if (!j.is_number()) FailField(kName, j);
-    v = j.get<float>();
-  }
+  static void Read(const nlohmann::json& j, float& v, FieldReader&) { v = ReadFloat(j, kName); }
 };
 
 template <>
@@ -111,10 +111,7 @@ struct FieldCodec<std::string> {
 template <int N, class V>
 void ReadFloats(const nlohmann::json& j, V& v, const char* name) {
   if (!j.is_array() || j.size() != N) FailField(name, j);
-  for (int i = 0; i < N; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) FailField(name, j);
-    v[i] = j[static_cast<std::size_t>(i)].template get<float>();
-  }
+  for (int i = 0; i < N; ++i) v[i] = ReadFloat(j[static_cast<std::size_t>(i)], name);
 }
 
 template <>

@@ -39,9 +39,13 @@ ObjectSpec* FindSpec(ObjectSpec& root, std::string_view path) {
 }
 
 Vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::string& path, const char* key) {
-  if (!j.is_array() || j.size() != 3 || !std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_number(); }))
-    Fail(file, path, std::string(key) + ": expected [x, y, z], got " + JsonKind(j));
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  Vec3 v{0.0f};
+  try {
+    ReadFloats<3>(j, v, "[x, y, z]");
+  } catch (const FieldError& e) {
+    Fail(file, path, std::string(key) + ": " + e.what());
+  }
+  return v;
 }
 
 }  // namespace
@@ -52,7 +56,7 @@ SpecReader::SpecReader(const ComponentRegistry& registry, TemplateLookup templat
 nlohmann::json SpecReader::ParseJson(std::string_view text, const std::string& file) {
   try {
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw LoadError(file + ": not valid JSON: " + e.what());
   }
 }
@@ -223,13 +227,17 @@ void SpecReader::ApplyOverrides(const nlohmann::json& j, ObjectSpec& instance, c
     const std::string where = target.empty() || target == "." ? path : path + "/" + target;
     if (!node) Fail(file, where, "overrides: the template has no object \"" + target + "\"");
     if (!components.is_object()) Fail(file, where, "overrides: expected {\"Component\": {fields}}");
-    for (const auto& [typeName, fields] : components.items()) {
+    for (const auto& entry : components.items()) {
+      const std::string typeName = entry.key();
+      const auto& fields = entry.value();
       auto comp = std::find_if(node->components.begin(), node->components.end(),
                                [&](const ComponentSpec& c) { return c.type->name == typeName; });
       if (comp == node->components.end())
         Fail(file, where, "overrides: the object has no component \"" + typeName + "\"");
       if (!fields.is_object()) Fail(file, where, "overrides: " + typeName + ": expected an object of fields");
-      for (const auto& [field, value] : fields.items()) {
+      for (const auto& item : fields.items()) {
+        const std::string field = item.key();
+        const auto& value = item.value();
         if (field == "enabled") {
           if (!value.is_boolean()) Fail(file, where, typeName + ".enabled: expected true or false");
           comp->enabled = value.get<bool>();
