@@ -14,9 +14,14 @@ Color Graphic::TintedColor() const {
   return color_;
 }
 
-Vec2 Graphic::ToScreen(const UIPlacement& p, Vec2 local) {
-  const Vec4 v = *p.toScreen * Vec4(local, 0.0f, 1.0f);
-  return v.w > 1e-6f ? Vec2(v) / v.w : Vec2(v);
+void UIPlacement::FindFlatForm() {
+  const Mat4& m = *toScreen;
+  // Columns of a matrix that leaves w alone; then its x and y rows are all that matter.
+  flat = m[0][3] == 0.0f && m[1][3] == 0.0f && m[2][3] == 0.0f && m[3][3] == 1.0f;
+  if (!flat) return;
+  ax = {m[0][0], m[0][1]};
+  ay = {m[1][0], m[1][1]};
+  at = {m[3][0], m[3][1]};
 }
 
 }  // namespace engine

@@ -16,6 +16,14 @@ struct UIPlacement {
   Rect rect;                       // the element's rectangle in own units
   Color tint;                      // multiplies the graphic's colour: groups' alpha, a button's look
   float pixelsPerUnit = 1.0f;      // screen pixels per own unit, about
+  // Whether toScreen keeps the plane flat (no perspective): then x' = x * ax + y * ay + at.
+  bool flat = false;
+  Vec2 ax{1.0f, 0.0f};
+  Vec2 ay{0.0f, 1.0f};
+  Vec2 at{0.0f};
+
+  // Fills in the flat form from toScreen when it has one.
+  void FindFlatForm();
 };
 
 // Something a UI element draws on its rectangle (an image, a text label), and what the pointer
@@ -43,7 +51,11 @@ class Graphic : public Component {
   }
 
   // Own units to screen pixels.
-  static Vec2 ToScreen(const UIPlacement& p, Vec2 local);
+  static Vec2 ToScreen(const UIPlacement& p, Vec2 local) {
+    if (p.flat) return p.ax * local.x + p.ay * local.y + p.at;
+    const Vec4 v = *p.toScreen * Vec4(local, 0.0f, 1.0f);
+    return v.w > 1e-6f ? Vec2(v) / v.w : Vec2(v);
+  }
 
   Color color_ = Color::White();
   bool raycastTarget_ = true;

@@ -32,9 +32,19 @@ class UIDrawList {
   void Clear();
 
   // Later vertices and triangles sample this texture.
-  void SetTexture(const UITexture* texture);
-  std::uint32_t AddVertex(Vec2 position, Vec2 uv, std::uint32_t color);
-  void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c);
+  void SetTexture(const UITexture* texture) { texture_ = texture; }
+  std::uint32_t AddVertex(Vec2 position, Vec2 uv, std::uint32_t color) {
+    vertices_.push_back({position, uv, color});
+    return static_cast<std::uint32_t>(vertices_.size() - 1);
+  }
+  void AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    // A new command starts only where the texture changes, so runs of one atlas stay one draw.
+    if (commands_.empty() || commands_.back().texture != texture_) StartCommand();
+    indices_.push_back(a);
+    indices_.push_back(b);
+    indices_.push_back(c);
+    commands_.back().indexCount += 3;
+  }
 
   const std::vector<UIVertex>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
@@ -44,6 +54,8 @@ class UIDrawList {
   static std::uint32_t Pack(const Color& c);
 
  private:
+  void StartCommand();
+
   std::vector<UIVertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<UIDrawCommand> commands_;

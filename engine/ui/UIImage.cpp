@@ -174,8 +174,8 @@ void UIImage::AddRadial(const Geometry& g) const {
     const float along = std::fmod((angle - start) * turn + 720.0f, 360.0f);
     if (along > 0.0f && along < sweep) passed[count++] = {along, corner};
   }
-  std::sort(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(count),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < count; ++i)
+    for (std::size_t j = i; j > 0 && passed[j].first < passed[j - 1].first; --j) std::swap(passed[j], passed[j - 1]);
 
   const std::uint32_t centre = g.Vertex(c);
   std::uint32_t previous = g.Vertex(EdgePoint(r, start));

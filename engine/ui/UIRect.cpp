@@ -106,11 +106,19 @@ void UIRect::LayoutUnder(const UIRect* parent) {
 }
 
 void UIRect::PlaceOnScreen(const Mat4& projection, Canvas& canvas) {
-  toScreen_ = projection * GetTransform().LocalToWorld();
+  // World positions under a screen-space canvas already are screen pixels.
+  const bool screenSpace = canvas.Mode() == CanvasMode::ScreenSpace;
+  toScreen_ = screenSpace ? GetTransform().LocalToWorld() : projection * GetTransform().LocalToWorld();
   if (canvas_.Get() != &canvas) canvas_ = HandleTo(&canvas);
   const Vec2 local[4] = {rect_.min, {rect_.min.x, rect_.max.y}, rect_.max, {rect_.max.x, rect_.min.y}};
   onScreen_ = true;
-  for (std::size_t i = 0; i < 4; ++i) onScreen_ &= ToScreenPoint(toScreen_, local[i], corners_[i]);
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (screenSpace) {
+      corners_[i] = Vec2(toScreen_[0]) * local[i].x + Vec2(toScreen_[1]) * local[i].y + Vec2(toScreen_[3]);
+    } else {
+      onScreen_ &= ToScreenPoint(toScreen_, local[i], corners_[i]);
+    }
+  }
 }
 
 Graphic* UIRect::OwnGraphic() {

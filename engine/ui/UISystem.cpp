@@ -69,7 +69,8 @@ void UISystem::BuildDrawList() {
     const float width = rect.Size().x;
     const Canvas* canvas = e.rect->GetCanvas();
     const float perUnit = width > 1e-6f ? glm::length(c[3] - c[0]) / width : (canvas ? canvas->ScaleFactor() : 1.0f);
-    const UIPlacement placement{&e.rect->ToScreen(), rect, {1.0f, 1.0f, 1.0f, e.alpha}, perUnit};
+    UIPlacement placement{&e.rect->ToScreen(), rect, {1.0f, 1.0f, 1.0f, e.alpha}, perUnit};
+    placement.FindFlatForm();
     e.graphic->Populate(drawList_, placement);
   }
 }
@@ -107,13 +108,16 @@ void UISystem::SortCanvases() {
   for (const auto& c : canvases_)
     if (Canvas* canvas = c.Get(); canvas && canvas->IsEnabled()) order_.push_back(canvas);
   // World-space panels first, far to near; then screen-space canvases in rising sort order.
-  std::stable_sort(order_.begin(), order_.end(), [](const Canvas* a, const Canvas* b) {
+  // Canvases are few: a stable insertion sort, which needs no scratch memory.
+  auto before = [](const Canvas* a, const Canvas* b) {
     const bool aWorld = a->Mode() == CanvasMode::WorldSpace;
     const bool bWorld = b->Mode() == CanvasMode::WorldSpace;
     if (aWorld != bWorld) return aWorld;
     if (aWorld) return a->Depth() > b->Depth();
     return a->SortOrder() < b->SortOrder();
-  });
+  };
+  for (std::size_t i = 1; i < order_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
 }
 
 void UISystem::Walk(Object& object, Canvas& canvas, const UIRect* parent, GroupState state, bool root) {
