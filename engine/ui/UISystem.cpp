@@ -16,6 +16,7 @@ UISystem::UISystem(Engine& engine) : engine_(engine) {}
 Vec2 UISystem::ScreenSize() const { return engine_.GetInput().WindowSize(); }
 
 void UISystem::Layout() {
+  if (cameraSource_) camera_ = cameraSource_();
   SortCanvases();
   elements_.clear();
   const Vec2 screen = ScreenSize();
@@ -59,7 +60,13 @@ EventSystem* UISystem::CurrentEventSystem() const {
   return nullptr;
 }
 
+const UIDrawList& UISystem::FrameDrawList() {
+  if (builtFrame_ != engine_.GetTime().Frame()) BuildDrawList();
+  return drawList_;
+}
+
 void UISystem::BuildDrawList() {
+  builtFrame_ = engine_.GetTime().Frame();
   Layout();
   drawList_.Clear();
   for (const Element& e : elements_) {
@@ -80,7 +87,7 @@ void UISystem::BeginFrame() {
   if (EventSystem* events = CurrentEventSystem()) events->Process(engine_.GetInput(), *this);
 }
 
-void UISystem::Render() { BuildDrawList(); }
+void UISystem::Render() { FrameDrawList(); }
 
 void UISystem::AddCanvas(Canvas& canvas) {
   for (const auto& c : canvases_)

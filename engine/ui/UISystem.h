@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -29,9 +31,10 @@ class UISystem : public System {
 
   Vec2 ScreenSize() const;
 
-  // The main camera, for world-space canvases; without one they are not shown.
+  // The main camera, for world-space canvases; without one they are not shown. A camera source
+  // is asked at every layout (the engine's setup gives one that reads the main camera).
   void SetCamera(const UICamera& camera) { camera_ = camera; }
-  void ClearCamera() { camera_.reset(); }
+  void SetCameraSource(std::function<std::optional<UICamera>()> source) { cameraSource_ = std::move(source); }
   const UICamera* Camera() const { return camera_ ? &*camera_ : nullptr; }
 
   // Brings every rectangle up to date; cheap when little has changed.
@@ -44,9 +47,11 @@ class UISystem : public System {
   Button* FindButton(std::string_view name);
 
   EventSystem* CurrentEventSystem() const;
-  // What to draw this frame, back to front; built at the render step.
+  // What to draw, back to front, as last built.
   const UIDrawList& DrawList() const { return drawList_; }
-  // Builds the draw list now (the render step does this).
+  // The list of this frame, built when first asked for in the frame (at the render step).
+  const UIDrawList& FrameDrawList();
+  // Builds the draw list now.
   void BuildDrawList();
 
   void BeginFrame() override;
@@ -75,6 +80,8 @@ class UISystem : public System {
 
   Engine& engine_;
   std::optional<UICamera> camera_;
+  std::function<std::optional<UICamera>()> cameraSource_;
+  std::uint64_t builtFrame_ = ~std::uint64_t{0};
   std::vector<Handle<Canvas>> canvases_;
   std::vector<Canvas*> order_;
   std::vector<Handle<EventSystem>> eventSystems_;
