@@ -102,6 +102,21 @@ class Builder {
 OverlayPublisher::OverlayPublisher(Engine& engine, Options options, Trace* trace)
     : PublisherServices(trace), engine_(engine), options_(std::move(options)) {}
 
+OverlayPublisher::~OverlayPublisher() {
+  Object* root = root_.Get();
+  if (!root) return;
+  std::vector<Button*> buttons;
+  root->GetComponentsInChildren<Button>(buttons, true);
+  for (Button* b : buttons) b->OnClick().RemoveAllListeners();
+  root->SetActive(false);
+}
+
+void OverlayPublisher::SetSoundSwitch(std::function<bool()> isOn, std::function<void(bool)> setOn) {
+  options_.isSoundOn = std::move(isOn);
+  options_.setSoundOn = std::move(setOn);
+  if (showing_ == Overlay::Settings) ShowSoundState();
+}
+
 void OverlayPublisher::Update(float dt) {
   sinceInterstitial_ += dt;
   if (!advert_.active) return;

@@ -37,6 +37,12 @@ class OverlayPublisher : public PublisherServices {
   enum class Overlay { None, Advert, Settings, About };
 
   OverlayPublisher(Engine& engine, Options options, Trace* trace = nullptr);
+  // Its buttons stop calling it; the overlay's objects stay with the persistent scene.
+  ~OverlayPublisher() override;
+
+  // The game's sound switch, for the settings menu (the engine's setup makes the publisher
+  // before the game is installed).
+  void SetSoundSwitch(std::function<bool()> isOn, std::function<void(bool)> setOn);
 
   Overlay Showing() const { return showing_; }
   void Update(float dt) override;
