@@ -53,10 +53,10 @@ bool ParsePlaceholder(std::string_view inside, std::size_t& index, int& decimals
   if (ec != std::errc() || end != number.data() + number.size()) return false;
   decimals = -1;
   if (colon == std::string_view::npos) return true;
-  const std::string_view spec = inside.substr(colon + 1);
-  if (spec.size() < 2 || (spec[0] != 'F' && spec[0] != 'f')) return false;
-  auto [dend, dec] = std::from_chars(spec.data() + 1, spec.data() + spec.size(), decimals);
-  return dec == std::errc() && dend == spec.data() + spec.size() && decimals >= 0 && decimals <= 9;
+  const std::string_view style = inside.substr(colon + 1);
+  if (style.size() < 2 || (style[0] != 'F' && style[0] != 'f')) return false;
+  auto [dend, dec] = std::from_chars(style.data() + 1, style.data() + style.size(), decimals);
+  return dec == std::errc() && dend == style.data() + style.size() && decimals >= 0 && decimals <= 9;
 }
 
 }  // namespace
