@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The sneak program's flags. Parse() reports a bad command line as an error message; the
+// program prints it with the usage and exits with code 2.
+struct CommandLine {
+  bool headless = false;
+  std::optional<std::uint64_t> frames;
+  float dt = 1.0f / 60.0f;
+  bool dtGiven = false;
+  std::uint64_t seed = 1;
+  std::string dataDir;
+  std::optional<int> scene;
+  std::string inputFile;
+  bool trace = false;
+  bool dump = false;
+  bool help = false;
+
+  // Parses argv[1..]; returns an error message, or nothing when the line is good.
+  std::optional<std::string> Parse(const std::vector<std::string>& args);
+
+  static const char* Usage();
+};

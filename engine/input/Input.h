@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, LShift, Escape, F1, F11, Count };
+
+// A key's name in input scripts ("left", "lshift"); nullopt for unknown names.
+std::optional<Key> KeyFromName(std::string_view name);
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int id = 0;
+  // Logical window pixels from the top left.
+  Vec2 position{0.0f};
+  TouchPhase phase = TouchPhase::Began;
+};
+
+// What the player does this frame: keys, raw axes, touches and the pointer. The window and
+// the headless input script both feed it between frames; the frame loop latches it at step 1.
+class Input {
+ public:
+  // Feeding, between frames.
+  void SetKey(Key key, bool down);
+  void TouchDown(int id, Vec2 position);
+  void TouchMove(int id, Vec2 position);
+  void TouchUp(int id, Vec2 position);
+  // The on-screen joystick's direction set by a script; nullopt gives it back to touches.
+  void SetStickOverride(std::optional<Vec2> direction) { stickOverride_ = direction; }
+  // A click on the UI button of the object with this name, pressed by a script.
+  void QueueClick(std::string objectName) { pendingClicks_.push_back(std::move(objectName)); }
+  // The window's logical size, for turning pixel positions into screen positions.
+  void SetWindowSize(Vec2 size) { windowSize_ = size; }
+
+  // Step 1 of the frame.
+  void BeginFrame();
+
+  // Reading, during the frame.
+  bool GetKey(Key key) const { return keys_[Index(key)]; }
+  bool GetKeyDown(Key key) const { return keys_[Index(key)] && !previousKeys_[Index(key)]; }
+  bool GetKeyUp(Key key) const { return !keys_[Index(key)] && previousKeys_[Index(key)]; }
+  // "Horizontal" and "Vertical": -1, 0 or 1 from the arrow keys and WASD.
+  float GetAxisRaw(std::string_view axis) const;
+  float Horizontal() const;
+  float Vertical() const;
+
+  const std::vector<Touch>& Touches() const { return touches_; }
+  const std::optional<Vec2>& StickOverride() const { return stickOverride_; }
+  // Clicks queued by a script for this frame; the UI event system takes them.
+  std::vector<std::string>& PendingClicks() { return frameClicks_; }
+  Vec2 WindowSize() const { return windowSize_; }
+  // A window position (from the top left) in screen pixels from the bottom left.
+  Vec2 ToScreen(Vec2 windowPosition) const { return {windowPosition.x, windowSize_.y - windowPosition.y}; }
+
+ private:
+  static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
+
+  struct TouchEvent {
+    enum class Kind : std::uint8_t { Down, Move, Up } kind;
+    int id;
+    Vec2 position;
+  };
+
+  std::array<bool, static_cast<std::size_t>(Key::Count)> pendingKeys_{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> previousKeys_{};
+  std::vector<TouchEvent> touchEvents_;
+  std::vector<Touch> touches_;
+  std::optional<Vec2> stickOverride_;
+  std::vector<std::string> pendingClicks_;
+  std::vector<std::string> frameClicks_;
+  Vec2 windowSize_{540.0f, 960.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+// A timed input script for headless runs, one command a line, "#" starts a comment:
+//   F key NAME down|up      F stick X Y (0 0 releases)     F touch down|move|up X Y
+//   F tap X Y (down at F, up at F+1)                       F click NAME
+// F is the frame number from 0; positions are logical window pixels from the top left.
+class InputScript {
+ public:
+  class Error : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  // Throws Error naming the line of the first bad command.
+  static InputScript Parse(std::string_view text, const std::string& name = "input");
+
+  // Feeds the commands of this frame to the input, before the frame runs.
+  void Apply(std::uint64_t frame, Input& input) const;
+  std::uint64_t LastFrame() const;
+  bool Empty() const { return commands_.empty(); }
+
+ private:
+  struct Command {
+    enum class Kind : std::uint8_t { Key, Stick, TouchDown, TouchMove, TouchUp, Click } kind;
+    std::uint64_t frame;
+    Key key = Key::Left;
+    bool down = false;
+    Vec2 position{0.0f};
+    std::string name;
+  };
+
+  std::vector<Command> commands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Log;
+
+// The player's key-value store: string keys to string values, kept as one JSON object in the
+// file prefs.json of a save folder.
+//
+// Changes stay in memory until Save(), which the game calls after setting what it wants kept;
+// nothing is written on destruction. Save() replaces the file atomically: the whole new object
+// goes into prefs.json.tmp in the same folder, which is synced and then renamed over prefs.json,
+// and the folder is synced, so a crash leaves either the old file or the new one, never a torn one.
+//
+// A prefs.json that cannot be read (not JSON, not an object, a value that is not a string, or
+// not readable at all) is moved aside under the first free name prefs.json.bad-1, -2, ... and the
+// store starts empty, with a warning in the log. A kept file is never overwritten or deleted.
+//
+// Main thread only.
+class SaveStore {
+ public:
+  // Called by Save() once the new contents are in the synced temporary file, just before the
+  // rename. Returning false stops the write right there, as a crash at that moment would: the
+  // temporary file stays behind and prefs.json is untouched. For tests.
+  using FaultPoint = std::function<bool()>;
+
+  // Reads folder/prefs.json if there is one. The folder is created by the first Save().
+  // Diagnostics go to `log`, which must outlive the store.
+  SaveStore(std::filesystem::path folder, Log& log);
+
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  // Keys and values are UTF-8 text (any characters, also quotes, control characters and the
+  // empty string). Returns false, logs and changes nothing when either is not valid UTF-8.
+  bool SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes the store if it changed since it was read or last saved. Returns false, with an
+  // error in the log, when the file could not be replaced; prefs.json then keeps its old
+  // contents and the changes stay pending for the next Save().
+  bool Save();
+
+  const std::filesystem::path& FilePath() const { return file_; }
+  void SetFaultPoint(FaultPoint faultPoint) { faultPoint_ = std::move(faultPoint); }
+
+ private:
+  void Load();
+  void KeepAside(std::string_view reason);
+  bool WriteFile(const std::string& text);
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  Log& log_;
+  std::map<std::string, std::string, std::less<>> values_;
+  bool dirty_ = false;
+  // Set when an unreadable prefs.json could not be moved aside: saving would destroy it.
+  bool blocked_ = false;
+  FaultPoint faultPoint_;
+};
+
+}  // namespace engine

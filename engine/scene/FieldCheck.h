@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Collects the faults a component finds in its designer-set values after they are applied.
+class FieldCheck {
+ public:
+  void Fail(std::string_view field, std::string_view message) {
+    faults_.push_back(std::string(field) + ": " + std::string(message));
+  }
+  const std::vector<std::string>& Faults() const { return faults_; }
+
+ private:
+  std::vector<std::string> faults_;
+};
+
+}  // namespace engine

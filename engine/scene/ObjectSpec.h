@@ -1,0 +1,46 @@
+#pragma once
+// The parsed, checked form of an object tree from a scene or template file, before any
+// object exists.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct ComponentType;
+
+// One designer-set field value. References in it resolve within its scope: 0 is the file's
+// own root (the scene, or the template being read); other scopes are template instances.
+struct FieldValue {
+  std::string name;
+  nlohmann::json value;
+  std::string file;
+  int scope = 0;
+};
+
+struct ComponentSpec {
+  const ComponentType* type = nullptr;
+  bool enabled = true;
+  std::vector<FieldValue> fields;
+};
+
+struct ObjectSpec {
+  std::string name;
+  bool active = true;
+  int layer = 0;
+  std::string tag;
+  Vec3 position{0.0f};
+  Vec3 rotation{0.0f};  // Euler degrees
+  Vec3 scale{1.0f};
+  std::vector<ComponentSpec> components;
+  std::vector<ObjectSpec> children;
+  std::string file;
+  // Set on the root of a template instance: the scope its template's own references use.
+  int scope = -1;
+};
+
+}  // namespace engine

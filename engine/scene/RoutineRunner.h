@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class Component;
+
+// Owns every running routine and resumes those whose wait is over, once per frame.
+class RoutineRunner {
+ public:
+  RoutineRunner() = default;
+  RoutineRunner(const RoutineRunner&) = delete;
+  RoutineRunner& operator=(const RoutineRunner&) = delete;
+  ~RoutineRunner();
+
+  // Runs the routine at once up to its first wait; returns an empty handle if it ended there.
+  RoutineHandle Start(const Component& owner, Routine routine);
+  void Stop(RoutineHandle handle);
+  void StopAll(const Component& owner);
+
+  // Resumes every routine whose wait is over on this frame.
+  void ResumeDue(std::uint64_t frame, double time);
+
+  std::uint64_t Frame() const { return frame_; }
+  double Time() const { return time_; }
+  void SetClock(std::uint64_t frame, double time) {
+    frame_ = frame;
+    time_ = time;
+  }
+  std::size_t Count() const;
+
+ private:
+  struct Entry {
+    std::coroutine_handle<Routine::promise_type> h;
+    const Component* owner;
+    std::uint64_t id;
+    bool running;
+    bool stopped;
+  };
+
+  bool Run(std::size_t index);
+  void Compact();
+
+  std::vector<Entry> entries_;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t frame_ = 0;
+  double time_ = 0.0;
+  int resuming_ = 0;
+  bool dirty_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/ObjectSpec.h"
+
+namespace engine {
+
+// An object tree kept out of play, from game/content/templates/<name>.json. Copies are made
+// from it (plainly, or through a scene's container).
+class Template {
+ public:
+  Template(std::string name, ObjectSpec root, int scopes) : name_(std::move(name)), root_(std::move(root)), scopes_(scopes) {}
+
+  const std::string& Name() const { return name_; }
+  const ObjectSpec& Root() const { return root_; }
+  // How many reference scopes the tree uses (its own and those of nested instances).
+  int ScopeCount() const { return scopes_; }
+
+ private:
+  std::string name_;
+  ObjectSpec root_;
+  int scopes_;
+};
+
+}  // namespace engine

@@ -1,1 +1,0 @@
-// The game's component registrations arrive with the engine's scene layer.

@@ -1,0 +1,9 @@
+#include "game/GameComponents.h"
+
+#include "engine/scene/Engine.h"
+
+namespace game {
+
+void InstallGame(engine::Engine&) {}
+
+}  // namespace game

@@ -1,0 +1,119 @@
+// Timed routines: they run at once up to the first wait, resume at the routine step of the
+// frame their wait ends on, and stop with their object.
+
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/app/Harness.h"
+
+namespace {
+
+class Waiter : public engine::Component {
+ public:
+  engine::Routine WaitThenMark(float seconds) {
+    marks.push_back("begin@" + std::to_string(GetEngine().GetTime().Frame()));
+    co_await engine::Seconds(seconds);
+    marks.push_back("end@" + std::to_string(GetEngine().GetTime().Frame()));
+  }
+  engine::Routine Shared(const engine::WaitForSeconds& wait, int tag) {
+    co_await wait;
+    marks.push_back("shared" + std::to_string(tag) + "@" + std::to_string(GetEngine().GetTime().Frame()));
+  }
+  engine::Routine EveryFrame() {
+    for (;;) {
+      co_await engine::NextFrame{};
+      ++frames;
+    }
+  }
+  void OnUpdate() override { updatedAtFrame = static_cast<int>(GetEngine().GetTime().Frame()); }
+
+  std::vector<std::string> marks;
+  int frames = 0;
+  int updatedAtFrame = -1;
+};
+
+class Routines : public ::testing::Test {
+ protected:
+  Routines()
+      : h(probe::FixtureOptions(), [](engine::Engine& e) { e.Registry().Add<Waiter>("Waiter"); }) {
+    h.LoadSceneText(R"({"objects": [ {"name": "W", "components": [{"type": "Waiter"}]} ]})");
+    w = h.Get<Waiter>("W");
+  }
+  engine::Harness h;
+  Waiter* w = nullptr;
+};
+
+TEST_F(Routines, RunAtOnceToTheFirstWait) {
+  h.Step();
+  w->StartRoutine(w->WaitThenMark(1.0f));
+  EXPECT_EQ(w->marks, std::vector<std::string>{"begin@0"});
+}
+
+TEST_F(Routines, OneSecondResumesOnTheFirstFrameAtOrPastOneSecond) {
+  struct Case {
+    float dt;
+    int expectedFrame;
+  };
+  for (const Case c : {Case{1.0f / 60.0f, 60}, Case{0.3f, 4}, Case{0.25f, 4}, Case{2.0f, 1}}) {
+    engine::Harness fresh(probe::FixtureOptions(), [](engine::Engine& e) { e.Registry().Add<Waiter>("Waiter"); });
+    fresh.LoadSceneText(R"({"objects": [ {"name": "W", "components": [{"type": "Waiter"}]} ]})");
+    Waiter* waiter = fresh.Get<Waiter>("W");
+    fresh.Step(1, c.dt);
+    waiter->StartRoutine(waiter->WaitThenMark(1.0f));
+    fresh.Step(c.expectedFrame + 2, c.dt);
+    EXPECT_EQ(waiter->marks.back(), "end@" + std::to_string(c.expectedFrame)) << "dt " << c.dt;
+  }
+}
+
+TEST_F(Routines, NextFrameResumesAfterTheUpdatesOfTheNextFrame) {
+  h.Step();
+  w->StartRoutine(w->EveryFrame());
+  EXPECT_EQ(w->frames, 0);
+  h.Step();
+  EXPECT_EQ(w->frames, 1);
+  EXPECT_EQ(w->updatedAtFrame, 1);
+  h.Step(3);
+  EXPECT_EQ(w->frames, 4);
+}
+
+TEST_F(Routines, OneWaitObjectServesManyRoutines) {
+  const engine::WaitForSeconds half(0.5f);
+  h.Step();
+  w->StartRoutine(w->Shared(half, 1));
+  h.Step(10);
+  w->StartRoutine(w->Shared(half, 2));
+  h.Step(60);
+  EXPECT_EQ(w->marks, (std::vector<std::string>{"shared1@30", "shared2@40"}));
+}
+
+TEST_F(Routines, StopOneStopAllAndDeactivation) {
+  h.Step();
+  auto one = w->StartRoutine(w->EveryFrame());
+  w->StartRoutine(w->EveryFrame());
+  h.Step();
+  EXPECT_EQ(w->frames, 2);
+  w->StopRoutine(one);
+  h.Step();
+  EXPECT_EQ(w->frames, 3);
+
+  w->SetEnabled(false);
+  h.Step();
+  EXPECT_EQ(w->frames, 4) << "disabling the component alone does not stop its routines";
+
+  w->SetEnabled(true);
+  w->GetObject().SetActive(false);
+  w->GetObject().SetActive(true);
+  h.Step(2);
+  EXPECT_EQ(w->frames, 4) << "deactivating the object stops them";
+  EXPECT_EQ(h.GetEngine().Routines().Count(), 0u);
+}
+
+TEST_F(Routines, DestroyingTheObjectEndsItsRoutines) {
+  h.Step();
+  w->StartRoutine(w->EveryFrame());
+  w->GetObject().Destroy();
+  h.Step(3);
+  EXPECT_EQ(h.GetEngine().Routines().Count(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// Scene files: every designer field type reads as written, templates take overrides, and
+// every fault is refused with a message naming file, object path and field.
+
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "engine/app/Harness.h"
+
+namespace {
+
+enum class Hue { Red, Green, Blue };
+constexpr auto EnumNames(Hue) {
+  return std::array{std::pair{"Red", Hue::Red}, std::pair{"Green", Hue::Green}, std::pair{"Blue", Hue::Blue}};
+}
+
+class Everything : public engine::Component {
+ public:
+  static void Describe(engine::Fields<Everything>& f) {
+    f.Field("_speed", &Everything::_speed)
+        .Field("_count", &Everything::_count)
+        .Field("_flag", &Everything::_flag)
+        .Field("_label", &Everything::_label)
+        .Field("_offset", &Everything::_offset)
+        .Field("_tint", &Everything::_tint)
+        .Field("_hue", &Everything::_hue)
+        .Field("_steps", &Everything::_steps)
+        .Field("_mask", &Everything::_mask)
+        .Field("_fade", &Everything::_fade)
+        .Field("_target", &Everything::_target)
+        .Field("_probe", &Everything::_probe)
+        .Field("_spawn", &Everything::_spawn)
+        .Field("_points", &Everything::_points);
+  }
+  void CheckFields(engine::FieldCheck& check) override {
+    if (_count < 0) check.Fail("_count", "must not be negative");
+  }
+
+  float _speed = 0;
+  int _count = 0;
+  bool _flag = false;
+  std::string _label;
+  engine::Vec3 _offset{0.0f};
+  engine::Color _tint;
+  Hue _hue = Hue::Red;
+  std::vector<int> _steps;
+  engine::LayerMask _mask;
+  engine::Curve _fade;
+  engine::Handle<engine::Object> _target;
+  engine::Handle<probe::Probe> _probe;
+  engine::TemplateRef _spawn;
+  std::vector<engine::Handle<engine::Object>> _points;
+};
+
+void Register(engine::Engine& e) {
+  probe::Register(e);
+  e.Registry().Add<Everything>("Everything");
+  e.LoadBuild("build.json");
+}
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  SceneFiles() : h(probe::FixtureOptions(), Register) {}
+  engine::Harness h;
+};
+
+TEST_F(SceneFiles, EveryFieldTypeReadsAsWritten) {
+  h.LoadSceneFile("scenes/Everything.json");
+  auto* e = h.Get<Everything>("Holder");
+  ASSERT_NE(e, nullptr);
+  EXPECT_FLOAT_EQ(e->_speed, 2.5f);
+  EXPECT_EQ(e->_count, 3);
+  EXPECT_TRUE(e->_flag);
+  EXPECT_EQ(e->_label, "Level {0}");
+  EXPECT_EQ(e->_offset, engine::Vec3(1, 2, 3));
+  EXPECT_EQ(e->_tint, (engine::Color{1.0f, 0.0f, 0.0f, 128.0f / 255.0f}));
+  EXPECT_EQ(e->_hue, Hue::Blue);
+  EXPECT_EQ(e->_steps, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(e->_mask.Contains(8));
+  EXPECT_TRUE(e->_mask.Contains(3));
+  EXPECT_FALSE(e->_mask.Contains(0));
+  EXPECT_FLOAT_EQ(e->_fade.Evaluate(0.5f), 0.5f);
+  EXPECT_EQ(e->_target.Get(), h.Find("Targets/First"));
+  EXPECT_EQ(e->_probe.Get(), h.Get<probe::Probe>("Targets/Second"));
+  ASSERT_TRUE(e->_spawn);
+  EXPECT_EQ(e->_points.size(), 2u);
+  EXPECT_EQ(h.Find("Targets/Second")->Layer(), 8);
+}
+
+TEST_F(SceneFiles, TemplateInstancesTakeOverridesAndKeepTheirInnerReferences) {
+  h.LoadSceneFile("scenes/Everything.json");
+  engine::Object* guard = h.Find("Guard 1");
+  ASSERT_NE(guard, nullptr);
+  auto* e = guard->GetComponent<Everything>();
+  EXPECT_FLOAT_EQ(e->_speed, 9.0f) << "overridden";
+  EXPECT_EQ(e->_count, 1) << "kept from the template";
+  EXPECT_EQ(e->_target.Get(), h.Find("Guard 1/Eyes")) << "a template's own reference stays inside the copy";
+  EXPECT_EQ(e->_probe.Get(), h.Get<probe::Probe>("Targets/Second")) << "an override resolves in the scene";
+  EXPECT_EQ(guard->GetTransform().Position(), engine::Vec3(4, 0, 0));
+}
+
+struct BadScene {
+  const char* name;
+  const char* json;
+  const char* message;
+};
+
+class SceneFaults : public SceneFiles, public ::testing::WithParamInterface<BadScene> {};
+
+TEST_P(SceneFaults, AreRefusedWithTheirMessage) {
+  try {
+    h.LoadSceneText(GetParam().json, "bad.json");
+    FAIL() << "expected a load error";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+  }
+  EXPECT_EQ(h.GetEngine().ActiveScene(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SceneFaults,
+    ::testing::Values(
+        BadScene{"UnknownComponent", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                 "bad.json: A: unknown component type \"Nope\""},
+        BadScene{"UnknownField", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Everything", "_sped": 1}]}]}]})",
+                 "bad.json: A/B: Everything._sped: Everything has no such field"},
+        BadScene{"WrongType", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_speed": "fast"}]}]})",
+                 "bad.json: A: Everything._speed: expected number, got \"fast\""},
+        BadScene{"IntOutOfRange", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_count": 2147483648}]}]})",
+                 "bad.json: A: Everything._count: integer 2147483648 is out of range"},
+        BadScene{"FractionForAnInteger", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_count": 1.5}]}]})",
+                 "bad.json: A: Everything._count: expected integer, got 1.5"},
+        BadScene{"UnknownEnumName", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_hue": "Pink"}]}]})",
+                 "bad.json: A: Everything._hue: unknown name \"Pink\" (one of: Red, Green, Blue)"},
+        BadScene{"DanglingReference", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_target": "Nowhere/Else"}]}]})",
+                 "bad.json: A: Everything._target: no object \"Nowhere/Else\" in the scene"},
+        BadScene{"ReferenceWithoutTheComponent", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_probe": "A"}]}]})",
+                 "bad.json: A: Everything._probe: object \"A\" has no Probe"},
+        BadScene{"BadListItem", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_steps": [1, "two"]}]}]})",
+                 "bad.json: A: Everything._steps: [1]: expected integer, got \"two\""},
+        BadScene{"MissingTemplate", R"({"objects": [{"name": "A", "template": "Ghost"}]})",
+                 "bad.json: A: template: no template named \"Ghost\" (" SNEAK_TEST_FIXTURES "/content/templates/Ghost.json)"},
+        BadScene{"CheckedValue", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_count": -1}]}]})",
+                 "bad.json: A: Everything._count: must not be negative"},
+        BadScene{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Sky"}]})",
+                 "bad.json: A: layer: no layer named \"Sky\""},
+        BadScene{"NamelessObject", R"({"objects": [{"components": []}]})",
+                 "bad.json: ?: name: every object needs a non-empty name"},
+        BadScene{"SlashInName", R"({"objects": [{"name": "A/B"}]})", "bad.json: A/B: name: a name cannot hold \"/\""},
+        BadScene{"BadOverridePath", R"({"objects": [{"name": "G", "template": "Guard", "overrides": {"Arm": {}}}]})",
+                 "bad.json: G/Arm: overrides: the template has no object \"Arm\""}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(SceneFiles, NotJsonNamesTheFileAndThePosition) {
+  try {
+    h.LoadSceneText("{\"objects\": [\n  {\"name\": }\n]}", "broken.json");
+    FAIL();
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("broken.json: not valid JSON"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("line 2"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(SceneFiles, AMissingSceneFileIsALoadError) {
+  EXPECT_THROW(h.LoadSceneFile("scenes/Missing.json"), engine::LoadError);
+}
+
+TEST_F(SceneFiles, AFailedLoadDuringPlayKeepsTheCurrentScene) {
+  h.LoadSceneFile("scenes/Single.json");
+  h.GetEngine().LoadSceneFile("scenes/Missing.json");
+  h.Step();
+  ASSERT_NE(h.GetEngine().ActiveScene(), nullptr);
+  EXPECT_EQ(h.GetEngine().ActiveScene()->Name(), "Single");
+  EXPECT_NE(h.GetEngine().LastLoadError().find("Missing.json"), std::string::npos);
+}
+
+}  // namespace
