@@ -1,0 +1,41 @@
+#include "engine/physics/MeshCollider.h"
+
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+
+void MeshCollider::Describe(Fields<MeshCollider>& f) {
+  DescribeCollider(f);
+  f.Field("_mesh", &MeshCollider::_mesh);
+}
+
+void MeshCollider::CheckFields(FieldCheck& check) {
+  CheckMaterial(check);
+  if (!_mesh || _mesh->indices.empty()) check.Fail("_mesh", "a mesh collider needs a mesh with triangles");
+  if (GetComponentInParent<RigidBody>(true)) check.Fail("_mesh", "a mesh collider is static and cannot move with a RigidBody");
+}
+
+void MeshCollider::LocalBounds(Vec3& centre, Vec3& size) const {
+  if (!_mesh || _mesh->vertices.empty()) {
+    centre = _center;
+    size = Vec3{0.0f};
+    return;
+  }
+  Vec3 low = _mesh->vertices.front();
+  Vec3 high = low;
+  for (const Vec3& v : _mesh->vertices) {
+    low = glm::min(low, v);
+    high = glm::max(high, v);
+  }
+  centre = _center + (low + high) * 0.5f;
+  size = high - low;
+}
+
+std::optional<ColliderShape> MeshCollider::ShapeAt(Vec3 scale) const {
+  if (!_mesh || _mesh->indices.empty()) return std::nullopt;
+  scaled_.clear();
+  for (const Vec3& v : _mesh->vertices) scaled_.push_back(v * scale);
+  return MeshShape{scaled_, _mesh->indices};
+}
+
+}  // namespace engine
