@@ -66,31 +66,30 @@ void ContactTracker::CompareWithPrevious() {
     if (touch.announced) events_.push_back({ContactPhase::End, touch});
   };
   while (i < touching_.size() || j < candidates_.size()) {
-    const bool havePrevious = i < touching_.size();
-    const bool haveCurrent = j < candidates_.size();
-    const Touch* previous = havePrevious ? &touching_[i] : nullptr;
-    const Touch* current = haveCurrent ? &candidates_[j] : nullptr;
-    if (previous && (!current || KeyLess(previous->a.serial, previous->b.serial, current->a.serial, current->b.serial))) {
-      endPrevious(*previous);
-      ++i;
-    } else if (current && (!previous || KeyLess(current->a.serial, current->b.serial, previous->a.serial, previous->b.serial))) {
-      if (current->closest < 0.0f) {
-        begins_.push_back(static_cast<std::uint32_t>(next_.size()));
-        next_.push_back(*current);
-      }
-      ++j;
-    } else {
-      if (current->closest < kKeepTouchingSeparation) {
-        Touch kept = *current;
-        kept.announced = previous->announced;
-        if (kept.announced) stays_.push_back(static_cast<std::uint32_t>(next_.size()));
-        next_.push_back(kept);
-      } else {
-        endPrevious(*previous);
-      }
-      ++i;
-      ++j;
+    if (j == candidates_.size() ||
+        (i < touching_.size() && KeyLess(touching_[i].a.serial, touching_[i].b.serial, candidates_[j].a.serial,
+                                          candidates_[j].b.serial))) {
+      endPrevious(touching_[i++]);
+      continue;
     }
+    const Touch& current = candidates_[j++];
+    if (i == touching_.size() ||
+        KeyLess(current.a.serial, current.b.serial, touching_[i].a.serial, touching_[i].b.serial)) {
+      if (current.closest < 0.0f) {
+        begins_.push_back(static_cast<std::uint32_t>(next_.size()));
+        next_.push_back(current);
+      }
+      continue;
+    }
+    const Touch& previous = touching_[i++];
+    if (current.closest >= kKeepTouchingSeparation) {
+      endPrevious(previous);
+      continue;
+    }
+    Touch kept = current;
+    kept.announced = previous.announced;
+    if (kept.announced) stays_.push_back(static_cast<std::uint32_t>(next_.size()));
+    next_.push_back(kept);
   }
   for (std::uint32_t index : begins_) events_.push_back({ContactPhase::Begin, next_[index]});
   for (std::uint32_t index : stays_) events_.push_back({ContactPhase::Stay, next_[index]});
