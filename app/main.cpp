@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "engine/app/EngineSetup.h"
 #include "engine/app/SceneDump.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Engine.h"
@@ -17,7 +18,9 @@ constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 int Run(const CommandLine& cl) {
   engine::EngineOptions options;
   options.seed = cl.seed;
+  options.dataDir = cl.dataDir;
   engine::Engine engine(options);
+  engine::InstallEngine(engine, {.window = false, .audioDevice = !cl.headless});
   game::InstallGame(engine);
 
   if (cl.trace) engine.GetTrace().SetOutput(&std::cout);
