@@ -2,11 +2,20 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
+#include "engine/nav/Navigation.h"
+#include "engine/nav/NavigationComponents.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
 
 void InstallEngine(Engine& engine, const EngineSetup& setup) {
+  RegisterPhysicsComponents(engine.Registry());
+  engine.AddSystem<Physics>(engine);
+  // Before the animators: agents move first at the animation step, and animators see where.
+  RegisterNavigationComponents(engine.Registry());
+  engine.AddSystem<Navigation>(engine);
   RegisterAudioComponents(engine.Registry());
   AudioDeviceSettings audio;
   audio.output = setup.audioDevice ? AudioOutput::Default : AudioOutput::None;
