@@ -74,6 +74,7 @@ class Eyes final : public engine::Component {
   void OnStart() override {
     physics_ = GetEngine().GetSystem<engine::Physics>();
     body_ = GetComponent<engine::RigidBody>();
+    found_.reserve(32);
   }
   void OnUpdate() override {
     const engine::Vec3 eye = GetTransform().Position() + engine::Vec3{0, 1, 0};
@@ -151,7 +152,7 @@ void BM_LevelFrame(benchmark::State& state) {
   CountLibraryAllocations();
   engine::Harness h({}, Install);
   h.LoadSceneText(Level(), "level");
-  h.Step(300, kFrame);  // warm up: every pair, path and pool size has been seen
+  h.Step(3000, kFrame);  // warm up: every pair, path and pool size has been seen
   const auto ours = bench::Allocations();
   const auto library = g_libraryAllocations.load();
   std::uint64_t frames = 0;

@@ -74,7 +74,9 @@ class Physics::Dispatch final : public ContactSink {
 };
 
 Physics::Physics(Engine& engine, Vec3 gravity)
-    : log_(engine.GetLog()), world_(gravity), dispatch_(std::make_unique<Dispatch>(*this)) {}
+    : log_(engine.GetLog()), world_(gravity), dispatch_(std::make_unique<Dispatch>(*this)) {
+  found_.reserve(256);
+}
 
 Physics::~Physics() = default;
 

@@ -25,6 +25,8 @@ constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 constexpr float kMinMass = 1e-4f;
 constexpr float kMinExtent = 1e-3f;
 constexpr float kMaxRayLength = 1e5f;
+// Room the query scratch lists start with, so that queries in a busy level do not grow them.
+constexpr std::size_t kQueryReserve = 256;
 constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 
 // Bullet keeps filter bits in an int; the bit pattern is what matters, never the value.
@@ -90,7 +92,7 @@ struct PhysicsWorld::Impl {
     int layer = 0;
     btTransform placement = btTransform::getIdentity();  // relative to the body, or world
     std::uint32_t body = kNoSlot;
-    int child = -1;        // index in the body's compound while part of it
+    int child = -1;        // index among its body's solid colliders while it is one
     bool inWorld = false;  // the own object, used when static or a trigger
     std::vector<float> meshVertices;
     std::vector<int> meshIndices;
@@ -120,7 +122,13 @@ struct PhysicsWorld::Impl {
     bool enabled = true;
     bool inWorld = false;
     std::vector<std::uint32_t> colliders;  // attached, in creation order
-    std::vector<std::uint32_t> children;   // compound child index to collider slot
+    std::vector<std::uint32_t> children;   // solid colliders: compound child index to collider slot
+    // A body with one solid collider takes that shape itself, placed where the collider is
+    // (so its centre of mass is the collider's centre): a compound would cost Bullet heap
+    // allocations for every pair it meets. Otherwise offset is the identity.
+    bool compoundShape = true;
+    btTransform offset = btTransform::getIdentity();
+    btTransform offsetInverse = btTransform::getIdentity();
     bool moveQueued = false;
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
@@ -167,6 +175,8 @@ struct PhysicsWorld::Impl {
     queryObject->setCollisionShape(querySphere.get());
     queryObject->setUserIndex(kQueryObject);
     layerMasks.fill(kAllLayers);
+    candidates.reserve(kQueryReserve);
+    found.reserve(kQueryReserve);
   }
 
   // Bullet wants its parts released in this order.
@@ -246,6 +256,7 @@ struct PhysicsWorld::Impl {
     if (kind == kStaticObject || kind == kTriggerObject) return slot;
     if (kind != kBodyObject) return kNoSlot;
     const BodyRecord& body = bodies[slot];
+    if (!body.compoundShape) return body.children.empty() ? kNoSlot : body.children.front();
     if (index < 0 || static_cast<std::size_t>(index) >= body.children.size()) return kNoSlot;
     return body.children[static_cast<std::size_t>(index)];
   }
@@ -264,8 +275,13 @@ struct PhysicsWorld::Impl {
   }
 
   btTransform ChildPlacement(const BodyRecord& body, int child) const {
+    if (!body.compoundShape) return body.rigid->getWorldTransform();
     return body.rigid->getWorldTransform() * body.compound->getChildTransform(child);
   }
+
+  // Where the body's object is; the rigid body itself may sit at its collider's centre.
+  static btTransform ObjectPose(const BodyRecord& body) { return body.rigid->getWorldTransform() * body.offsetInverse; }
+  static btTransform MotionTargetPose(const BodyRecord& body) { return body.motion->transform * body.offsetInverse; }
 
   // Bodies -------------------------------------------------------------------------------
 
@@ -286,7 +302,7 @@ struct PhysicsWorld::Impl {
     } else {
       rigid.setCollisionFlags(flags);
       btVector3 inertia(0, 0, 0);
-      body.compound->calculateLocalInertia(body.mass, inertia);
+      body.rigid->getCollisionShape()->calculateLocalInertia(body.mass, inertia);
       rigid.setMassProps(body.mass, inertia);
       rigid.forceActivationState(body.neverSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
       rigid.setDeactivationTime(0);
@@ -316,6 +332,8 @@ struct PhysicsWorld::Impl {
   // Re-adding is how the broadphase learns new layers, types and shapes: it drops the body's
   // pairs and asks the filter again.
   void Rebuild(BodyRecord& body) {
+    const btTransform pose = ObjectPose(body);
+    const btTransform target = MotionTargetPose(body);
     RemoveFromWorld(body);
     btCompoundShape& compound = *body.compound;
     while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
@@ -324,10 +342,23 @@ struct PhysicsWorld::Impl {
       ColliderRecord& collider = colliders[slot];
       collider.child = -1;
       if (!body.enabled || !collider.enabled || collider.trigger) continue;
-      collider.child = compound.getNumChildShapes();
-      compound.addChildShape(collider.placement, collider.shape.get());
+      collider.child = static_cast<int>(body.children.size());
       body.children.push_back(slot);
     }
+    body.compoundShape = body.children.size() != 1;
+    if (body.compoundShape) {
+      for (std::uint32_t slot : body.children) compound.addChildShape(colliders[slot].placement, colliders[slot].shape.get());
+      body.offset = btTransform::getIdentity();
+      body.rigid->setCollisionShape(&compound);
+    } else {
+      const ColliderRecord& only = colliders[body.children.front()];
+      body.offset = only.placement;
+      body.rigid->setCollisionShape(only.shape.get());
+    }
+    body.offsetInverse = body.offset.inverse();
+    body.rigid->setWorldTransform(pose * body.offset);
+    body.rigid->setInterpolationWorldTransform(pose * body.offset);
+    body.motion->transform = target * body.offset;
     ConfigureBody(body);
     if (body.enabled) AddToWorld(body);
     body.rigid->activate(true);
@@ -337,15 +368,17 @@ struct PhysicsWorld::Impl {
     for (std::uint32_t slot : body.colliders) {
       ColliderRecord& collider = colliders[slot];
       if (!collider.trigger) continue;
-      collider.object->setWorldTransform(body.rigid->getWorldTransform() * collider.placement);
+      collider.object->setWorldTransform(ObjectPose(body) * collider.placement);
       if (collider.inWorld) world->updateSingleAabb(collider.object.get());
     }
   }
 
+  // pose is the object's.
   void SetPose(BodyRecord& body, const btTransform& pose) {
-    body.rigid->setWorldTransform(pose);
-    body.rigid->setInterpolationWorldTransform(pose);
-    body.motion->transform = pose;
+    const btTransform placed = pose * body.offset;
+    body.rigid->setWorldTransform(placed);
+    body.rigid->setInterpolationWorldTransform(placed);
+    body.motion->transform = placed;
     body.hasMovePosition = false;
     body.hasMoveRotation = false;
     if (body.inWorld) world->updateSingleAabb(body.rigid.get());
@@ -364,10 +397,10 @@ struct PhysicsWorld::Impl {
       BodyRecord& body = bodies[slot];
       if (!body.live || !body.moveQueued) continue;
       body.moveQueued = false;
-      btTransform target = body.rigid->getWorldTransform();
-      if (body.type == BodyType::Kinematic) target = body.motion->transform;
+      btTransform target = body.type == BodyType::Kinematic ? MotionTargetPose(body) : ObjectPose(body);
       if (body.hasMovePosition) target.setOrigin(body.movePosition);
       if (body.hasMoveRotation) target.setRotation(body.moveRotation);
+      target = target * body.offset;
       body.hasMovePosition = false;
       body.hasMoveRotation = false;
       if (body.type == BodyType::Kinematic) {
@@ -433,7 +466,7 @@ struct PhysicsWorld::Impl {
                                        (collider.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     collider.object->setUserIndex(collider.trigger ? kTriggerObject : kStaticObject);
     if (body) {
-      collider.object->setWorldTransform(body->rigid->getWorldTransform() * collider.placement);
+      collider.object->setWorldTransform(ObjectPose(*body) * collider.placement);
     } else {
       collider.object->setWorldTransform(collider.placement);
     }
@@ -530,7 +563,7 @@ struct PhysicsWorld::Impl {
     for (std::uint32_t slot : triggers) {
       const ColliderRecord& trigger = colliders[slot];
       if (trigger.body == kNoSlot || !trigger.inWorld) continue;
-      trigger.object->setWorldTransform(bodies[trigger.body].rigid->getWorldTransform() * trigger.placement);
+      trigger.object->setWorldTransform(ObjectPose(bodies[trigger.body]) * trigger.placement);
       world->updateSingleAabb(trigger.object.get());
     }
     tracker.BeginStep();
@@ -822,7 +855,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
   if (!body) return;
   impl.EndTouchesOfBody(*body);
   impl.RemoveFromWorld(*body);
-  const btTransform pose = body->rigid->getWorldTransform();
+  const btTransform pose = Impl::ObjectPose(*body);
   const std::vector<std::uint32_t> attached = std::move(body->colliders);
   body->colliders.clear();
   impl.Rebuild(*body);  // empties the compound before its children can go
@@ -916,12 +949,12 @@ std::uint64_t PhysicsWorld::BodyUserData(BodyId id) const {
 
 Vec3 PhysicsWorld::BodyPosition(BodyId id) const {
   const Impl::BodyRecord* body = impl_->Body(id);
-  return body ? FromBullet(body->rigid->getWorldTransform().getOrigin()) : Vec3{0.0f};
+  return body ? FromBullet(Impl::ObjectPose(*body).getOrigin()) : Vec3{0.0f};
 }
 
 Quat PhysicsWorld::BodyRotation(BodyId id) const {
   const Impl::BodyRecord* body = impl_->Body(id);
-  return body ? FromBullet(body->rigid->getWorldTransform().getRotation()) : Quat{1, 0, 0, 0};
+  return body ? FromBullet(Impl::ObjectPose(*body).getRotation()) : Quat{1, 0, 0, 0};
 }
 
 void PhysicsWorld::SetBodyPose(BodyId id, Vec3 position, Quat rotation) {
@@ -933,7 +966,7 @@ void PhysicsWorld::SetBodyPose(BodyId id, Vec3 position, Quat rotation) {
 void PhysicsWorld::SetBodyRotation(BodyId id, Quat rotation) {
   Impl::BodyRecord* body = impl_->Body(id);
   if (!body) return;
-  btTransform pose = body->rigid->getWorldTransform();
+  btTransform pose = Impl::ObjectPose(*body);
   pose.setRotation(ToBullet(Normalised(rotation)));
   const bool movePosition = body->hasMovePosition;
   impl_->SetPose(*body, pose);
@@ -1136,10 +1169,12 @@ void PhysicsWorld::SetColliderPlacement(ColliderId id, Vec3 centre, Quat rotatio
   Impl::BodyRecord& body = impl.bodies[collider->body];
   if (collider->trigger) {
     impl.FollowBody(body);
-  } else if (collider->child >= 0) {
+  } else if (collider->child >= 0 && body.compoundShape) {
     body.compound->updateChildTransform(collider->child, collider->placement);
     if (body.inWorld) impl.world->updateSingleAabb(body.rigid.get());
     body.rigid->activate(true);
+  } else if (collider->child >= 0) {
+    impl.Rebuild(body);
   }
 }
 
