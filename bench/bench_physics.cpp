@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int kFloorLayer = 1;
 constexpr int kWallLayer = 2;
 constexpr int kGuardLayer = 3;
 constexpr int kHeroLayer = 4;
