@@ -15,10 +15,10 @@ namespace engine {
 
 void InstallEngine(Engine& engine, const EngineSetup& setup) {
   RegisterPhysicsComponents(engine.Registry());
-  engine.AddSystem<Physics>(engine);
+  Physics& physics = engine.AddSystem<Physics>(engine);
   // Before the animators: agents move first at the animation step, and animators see where.
   RegisterNavigationComponents(engine.Registry());
-  engine.AddSystem<Navigation>(engine);
+  Navigation& navigation = engine.AddSystem<Navigation>(engine);
   RegisterAudioComponents(engine.Registry());
   AudioDeviceSettings audio;
   audio.output = setup.audioDevice ? AudioOutput::Default : AudioOutput::None;
@@ -36,7 +36,14 @@ void InstallEngine(Engine& engine, const EngineSetup& setup) {
     window = Window::Open(settings, error);
     if (!window) engine.GetLog().Error("no window, so nothing will be drawn: " + error);
   }
-  engine.AddSystem<RenderSystem>(engine, std::move(window));
+  RenderSystem& render = engine.AddSystem<RenderSystem>(engine, std::move(window));
+  // The debug overlay outlines the colliders and the navmesh's borders.
+  render.DebugDraw.Add([&physics, &navigation, view = std::make_shared<DebugGeometry>()](Renderer& renderer) {
+    view->Clear();
+    physics.DebugDraw(*view);
+    navigation.DebugDraw(*view);
+    for (const DebugGeometry::Line& line : view->lines) renderer.DrawLine(line.a, line.b, line.color);
+  });
 }
 
 }  // namespace engine

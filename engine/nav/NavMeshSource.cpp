@@ -21,11 +21,11 @@ bool NavMeshSource::AddTriangles(std::span<const Vec3> vertices, std::span<const
   }
   const int base = static_cast<int>(firstVertex / 3);
   // A mirroring transform turns the winding over; turn it back so that up stays up.
-  const bool mirrored = glm::determinant(glm::mat3(toWorld)) < 0.0f;
+  const bool flip = glm::determinant(glm::mat3(toWorld)) < 0.0f;
   for (std::size_t i = 0; i < indices.size(); i += 3) {
     indices_.push_back(base + static_cast<int>(indices[i]));
-    indices_.push_back(base + static_cast<int>(indices[mirrored ? i + 2 : i + 1]));
-    indices_.push_back(base + static_cast<int>(indices[mirrored ? i + 1 : i + 2]));
+    indices_.push_back(base + static_cast<int>(indices[flip ? i + 2 : i + 1]));
+    indices_.push_back(base + static_cast<int>(indices[flip ? i + 1 : i + 2]));
   }
   surfaces_.insert(surfaces_.end(), indices.size() / 3, surface);
   return true;
@@ -38,7 +38,7 @@ void NavMeshSource::AddBox(const Mat4& toWorld, Vec3 centre, Vec3 size, NavSurfa
       centre + Vec3{-h.x, h.y, -h.z},  centre + Vec3{-h.x, -h.y, h.z}, centre + Vec3{h.x, -h.y, h.z},
       centre + Vec3{h.x, h.y, h.z},    centre + Vec3{-h.x, h.y, h.z},
   };
-  // Two triangles per face, counter-clockwise seen from outside.
+  // Two triangles per face, wound like the engine's meshes.
   static constexpr std::uint32_t kFaces[] = {
       0, 3, 2, 0, 2, 1,  // -z
       4, 5, 6, 4, 6, 7,  // +z

@@ -16,7 +16,9 @@ enum class NavSurface : std::uint8_t {
 
 class NavMeshSource {
  public:
-  // Triangles wind counter-clockwise seen from outside. Returns false, adding nothing, when
+  // Triangles are wound as the engine's meshes are, cross(b - a, c - a) pointing outward
+  // (clockwise seen from outside, our axes being left-handed): that is how a floor knows which
+  // side is up. Returns false, adding nothing, when
   // an index is out of range, the index count is not a multiple of three, or a vertex is not
   // finite.
   bool AddTriangles(std::span<const Vec3> vertices, std::span<const std::uint32_t> indices, const Mat4& toWorld,

@@ -43,8 +43,8 @@ void Gather(const Scene& scene, const NavMeshSurface& surface, NavMeshSource& so
     }
     const Mat4& toWorld = object.GetTransform().LocalToWorld();
     if (const auto* meshCollider = dynamic_cast<const MeshCollider*>(collider)) {
-      if (const TriangleMesh* mesh = meshCollider->Mesh()) {
-        source.AddTriangles(mesh->vertices, mesh->indices, glm::translate(toWorld, collider->Center()), kind);
+      if (const Mesh* mesh = meshCollider->GetMesh()) {
+        source.AddTriangles(mesh->Vertices(), mesh->AllIndices(), glm::translate(toWorld, collider->Center()), kind);
       }
       continue;
     }

@@ -22,8 +22,7 @@ struct CapsuleShape {
   int axis = 1;         // 0 = X, 1 = Y, 2 = Z, in the collider's frame
 };
 
-// A static triangle mesh; the world copies the data. Triangles wind counter-clockwise seen
-// from outside.
+// A static triangle mesh, solid from either side; the world copies the data.
 struct MeshShape {
   std::span<const Vec3> vertices;
   std::span<const std::uint32_t> indices;  // three per triangle

@@ -11,31 +11,26 @@ void MeshCollider::Describe(Fields<MeshCollider>& f) {
 
 void MeshCollider::CheckFields(FieldCheck& check) {
   CheckMaterial(check);
-  if (!_mesh || _mesh->indices.empty()) check.Fail("_mesh", "a mesh collider needs a mesh with triangles");
+  if (!_mesh || _mesh->AllIndices().empty()) check.Fail("_mesh", "a mesh collider needs a mesh with triangles");
   if (GetComponentInParent<RigidBody>(true)) check.Fail("_mesh", "a mesh collider is static and cannot move with a RigidBody");
 }
 
 void MeshCollider::LocalBounds(Vec3& centre, Vec3& size) const {
-  if (!_mesh || _mesh->vertices.empty()) {
+  if (!_mesh || _mesh->VertexCount() == 0) {
     centre = _center;
     size = Vec3{0.0f};
     return;
   }
-  Vec3 low = _mesh->vertices.front();
-  Vec3 high = low;
-  for (const Vec3& v : _mesh->vertices) {
-    low = glm::min(low, v);
-    high = glm::max(high, v);
-  }
-  centre = _center + (low + high) * 0.5f;
-  size = high - low;
+  const Mesh::Bounds& bounds = _mesh->GetBounds();
+  centre = _center + bounds.Centre();
+  size = bounds.max - bounds.min;
 }
 
 std::optional<ColliderShape> MeshCollider::ShapeAt(Vec3 scale) const {
-  if (!_mesh || _mesh->indices.empty()) return std::nullopt;
+  if (!_mesh || _mesh->AllIndices().empty()) return std::nullopt;
   scaled_.clear();
-  for (const Vec3& v : _mesh->vertices) scaled_.push_back(v * scale);
-  return MeshShape{scaled_, _mesh->indices};
+  for (const Vec3& v : _mesh->Vertices()) scaled_.push_back(v * scale);
+  return MeshShape{scaled_, _mesh->AllIndices()};
 }
 
 }  // namespace engine

@@ -8,15 +8,17 @@
 #include "engine/nav/Navigation.h"
 #include "engine/nav/NavigationComponents.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/render/RenderRegistration.h"
 
 namespace engine {
 namespace {
 
-// Floor on layer 1, a wall across the middle on layer 2, a guard south of the wall.
+// A floor of the built-in plane mesh (20 × 20 m once scaled) on layer 1, a wall across the
+// middle on layer 2, a guard south of the wall.
 constexpr const char* kLevel = R"({
   "objects": [
     { "name": "Navigation", "components": [ {"type": "NavMeshSurface", "_floorLayers": [1], "_obstacleLayers": [2]} ] },
-    { "name": "Floor", "layer": 1, "position": [0, -0.5, 0], "components": [ {"type": "BoxCollider", "_size": [20, 1, 20]} ] },
+    { "name": "Floor", "layer": 1, "scale": [2, 1, 2], "components": [ {"type": "MeshCollider", "_mesh": "Plane"} ] },
     { "name": "Wall", "layer": 2, "position": [0, 1, 0], "components": [ {"type": "BoxCollider", "_size": [10, 2, 1]} ] },
     { "name": "Guard", "position": [0, 0, -4], "components": [ {"type": "NavMeshAgent", "_stoppingDistance": 0.5} ] }
   ]
@@ -25,6 +27,7 @@ constexpr const char* kLevel = R"({
 void Install(Engine& e) {
   RegisterPhysicsComponents(e.Registry());
   RegisterNavigationComponents(e.Registry());
+  RegisterRenderAssets(e.GetAssets());
   e.AddSystem<Navigation>(e);
 }
 
