@@ -16,16 +16,18 @@ bool KeyLess(std::uint64_t a0, std::uint64_t b0, std::uint64_t a1, std::uint64_t
 void ContactTracker::BeginStep() { samples_.clear(); }
 
 void ContactTracker::AddContactPoint(const Side& a, const Side& b, const ContactPoint& point) {
-  AddSample(ContactKind::Collision, a, b, &point);
+  AddSample(ContactKind::Collision, a, b, point, true);
 }
 
-void ContactTracker::AddTriggerOverlap(const Side& a, const Side& b) {
-  AddSample(ContactKind::Trigger, a, b, nullptr);
+void ContactTracker::AddTriggerOverlap(const Side& a, const Side& b, float separation) {
+  ContactPoint closest;
+  closest.separation = separation;
+  AddSample(ContactKind::Trigger, a, b, closest, false);
 }
 
-void ContactTracker::AddSample(ContactKind kind, const Side& a, const Side& b, const ContactPoint* point) {
-  Sample sample{kind, a, b, {}, point != nullptr, static_cast<std::uint32_t>(samples_.size())};
-  if (point) sample.point = *point;
+void ContactTracker::AddSample(ContactKind kind, const Side& a, const Side& b, const ContactPoint& point,
+                               bool hasPoint) {
+  Sample sample{kind, a, b, point, hasPoint, static_cast<std::uint32_t>(samples_.size())};
   if (b.serial < a.serial) {
     std::swap(sample.a, sample.b);
     sample.point.normal = -sample.point.normal;
@@ -46,13 +48,13 @@ void ContactTracker::MergeSamples() {
   for (const Sample& sample : samples_) {
     if (candidates_.empty() || candidates_.back().a.serial != sample.a.serial ||
         candidates_.back().b.serial != sample.b.serial) {
-      // A trigger overlap is exact already, so it counts as touching.
-      candidates_.push_back({sample.kind, sample.a, sample.b, 0, {}, -1.0f, false});
+      candidates_.push_back({sample.kind, sample.a, sample.b, 0, {}, sample.point.separation, false});
     }
     Touch& touch = candidates_.back();
-    if (!sample.hasPoint) continue;
-    if (touch.pointCount == 0 || sample.point.separation < touch.closest) touch.closest = sample.point.separation;
-    if (touch.pointCount < kMaxContactPoints) touch.points[static_cast<std::size_t>(touch.pointCount++)] = sample.point;
+    touch.closest = std::min(touch.closest, sample.point.separation);
+    if (sample.hasPoint && touch.pointCount < kMaxContactPoints) {
+      touch.points[static_cast<std::size_t>(touch.pointCount++)] = sample.point;
+    }
   }
 }
 

@@ -18,15 +18,16 @@ class ContactTracker {
     std::uint64_t serial = 0;
   };
 
-  // A pair already touching keeps touching while a point stays this close, so that a body at
-  // rest, whose points hover around zero, does not flicker between begin and end.
+  // A pair begins to touch when a point's separation is negative, and keeps touching while one
+  // stays this close, so that a body at rest or a trigger grazing something, whose separation
+  // hovers around zero, does not flicker between begin and end.
   static constexpr float kKeepTouchingSeparation = 0.005f;
 
   void BeginStep();
   // One contact point between two solid colliders, its normal pointing towards a.
   void AddContactPoint(const Side& a, const Side& b, const ContactPoint& point);
-  // A trigger overlapping another collider.
-  void AddTriggerOverlap(const Side& a, const Side& b);
+  // A trigger and another collider this far apart at their closest (negative: overlapping).
+  void AddTriggerOverlap(const Side& a, const Side& b, float separation);
   void FinishStep();
 
   // Ends every pair the collider is part of, at once.
@@ -56,7 +57,7 @@ class ContactTracker {
     Touch touch;
   };
 
-  void AddSample(ContactKind kind, const Side& a, const Side& b, const ContactPoint* point);
+  void AddSample(ContactKind kind, const Side& a, const Side& b, const ContactPoint& point, bool hasPoint);
   void MergeSamples();
   void CompareWithPrevious();
   Touch* Find(std::uint64_t serialA, std::uint64_t serialB);

@@ -9,6 +9,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/physics/BulletMath.h"
@@ -53,15 +54,17 @@ class BodyMotion final : public btMotionState {
   btTransform transform;
 };
 
-// An exact overlap test: records whether the shapes interpenetrate.
-class TouchTest final : public btManifoldResult {
+// An exact overlap test: records how far apart the shapes are at their closest, negative
+// while they interpenetrate. Shapes further apart than Bullet's contact distance report
+// nothing and stay at infinity.
+class SeparationTest final : public btManifoldResult {
  public:
-  TouchTest(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
+  SeparationTest(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b) : btManifoldResult(a, b) {}
   void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
-    if (depth < 0) touching = true;
+    closest = std::min(closest, static_cast<float>(depth));
   }
 
-  bool touching = false;
+  float closest = std::numeric_limits<float>::infinity();
 };
 
 class CandidateCollector final : public btBroadphaseAabbCallback {
@@ -261,17 +264,17 @@ struct PhysicsWorld::Impl {
     return body.children[static_cast<std::size_t>(index)];
   }
 
-  bool ShapesTouch(const btCollisionObject* objectA, const btCollisionShape* shapeA, const btTransform& placeA,
+  float Separation(const btCollisionObject* objectA, const btCollisionShape* shapeA, const btTransform& placeA,
                    const btCollisionObject* objectB, const btCollisionShape* shapeB, const btTransform& placeB) {
     const btCollisionObjectWrapper a(nullptr, shapeA, objectA, placeA, -1, -1);
     const btCollisionObjectWrapper b(nullptr, shapeB, objectB, placeB, -1, -1);
     btCollisionAlgorithm* algorithm = dispatcher->findAlgorithm(&a, &b, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
-    if (!algorithm) return false;
-    TouchTest test(&a, &b);
+    if (!algorithm) return std::numeric_limits<float>::infinity();
+    SeparationTest test(&a, &b);
     algorithm->processCollision(&a, &b, world->getDispatchInfo(), &test);
     algorithm->~btCollisionAlgorithm();
     dispatcher->freeCollisionAlgorithm(algorithm);
-    return test.touching;
+    return test.closest;
   }
 
   btTransform ChildPlacement(const BodyRecord& body, int child) const {
@@ -539,8 +542,10 @@ struct PhysicsWorld::Impl {
       // Two things that never move never meet.
       if (trigger.body == kNoSlot && other.body == kNoSlot) return;
       if (trigger.body != kNoSlot && trigger.body == other.body) return;
-      if (ShapesTouch(trigger.object.get(), trigger.shape.get(), place, object, other.shape.get(), object->getWorldTransform())) {
-        tracker.AddTriggerOverlap(SideOf(slot), SideOf(otherSlot));
+      const float separation =
+          Separation(trigger.object.get(), trigger.shape.get(), place, object, other.shape.get(), object->getWorldTransform());
+      if (separation < ContactTracker::kKeepTouchingSeparation) {
+        tracker.AddTriggerOverlap(SideOf(slot), SideOf(otherSlot), separation);
       }
       return;
     }
@@ -550,9 +555,10 @@ struct PhysicsWorld::Impl {
       const std::uint32_t childSlot = body.children[child];
       const ColliderRecord& other = colliders[childSlot];
       if (!LayersMeet(trigger.layer, other.layer)) continue;
-      if (ShapesTouch(trigger.object.get(), trigger.shape.get(), place, body.rigid.get(), other.shape.get(),
-                      ChildPlacement(body, static_cast<int>(child)))) {
-        tracker.AddTriggerOverlap(SideOf(slot), SideOf(childSlot));
+      const float separation = Separation(trigger.object.get(), trigger.shape.get(), place, body.rigid.get(),
+                                          other.shape.get(), ChildPlacement(body, static_cast<int>(child)));
+      if (separation < ContactTracker::kKeepTouchingSeparation) {
+        tracker.AddTriggerOverlap(SideOf(slot), SideOf(childSlot), separation);
       }
     }
   }
@@ -650,7 +656,8 @@ struct PhysicsWorld::Impl {
       if (kind == kStaticObject) {
         const ColliderRecord& collider = colliders[slot];
         if ((LayerBit(collider.layer) & mask) != 0 &&
-            ShapesTouch(queryObject.get(), querySphere.get(), place, object, collider.shape.get(), object->getWorldTransform())) {
+            Separation(queryObject.get(), querySphere.get(), place, object, collider.shape.get(),
+                       object->getWorldTransform()) <= 0.0f) {
           found.push_back(slot);
         }
       } else if (kind == kBodyObject) {
@@ -659,8 +666,8 @@ struct PhysicsWorld::Impl {
           const std::uint32_t childSlot = body.children[child];
           const ColliderRecord& collider = colliders[childSlot];
           if ((LayerBit(collider.layer) & mask) != 0 &&
-              ShapesTouch(queryObject.get(), querySphere.get(), place, body.rigid.get(), collider.shape.get(),
-                          ChildPlacement(body, static_cast<int>(child)))) {
+              Separation(queryObject.get(), querySphere.get(), place, body.rigid.get(), collider.shape.get(),
+                         ChildPlacement(body, static_cast<int>(child))) <= 0.0f) {
             found.push_back(childSlot);
           }
         }

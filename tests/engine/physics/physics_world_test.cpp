@@ -209,6 +209,34 @@ TEST_F(PhysicsWorldTest, TriggersRaiseEnterStayAndExitAlsoWhenSwitchedOffOrRemov
   EXPECT_FALSE(world.Exists(body));
 }
 
+TEST_F(PhysicsWorldTest, AMovingTriggerNoticesASleepingBodyAndDoesNotFlickerOnTheFloorItGrazes) {
+  const BodyId crate = world.CreateBody(Body({0, 0.5f, 0}));
+  const ColliderId crateCollider = world.CreateCollider(Box({0, 0, 0}, {1, 1, 1}), crate);
+  Recorder recorder;
+  Step(recorder, 300);
+  ASSERT_FALSE(world.IsAwake(crate));
+  recorder.Take();
+
+  // A sphere resting its bottom exactly on the floor, carried across the crate.
+  BodySettings carrier = Body({5, 0.5f, 0});
+  carrier.type = BodyType::Kinematic;
+  const BodyId mover = world.CreateBody(carrier);
+  ColliderSettings sphere = Sphere(0.5f);
+  sphere.isTrigger = true;
+  const ColliderId trigger = world.CreateCollider(sphere, mover);
+  std::vector<ContactEvent> seen;
+  for (int i = 0; i < 100; ++i) {
+    world.MoveBodyPosition(mover, {5.0f - 0.05f * static_cast<float>(i), 0.5f, 0});
+    Step(recorder);
+    for (const ContactEvent& e : recorder.Take()) seen.push_back(e);
+  }
+  EXPECT_EQ(PhasesFor(seen, trigger, crateCollider).front(), ContactPhase::Begin);
+  const std::vector<ContactPhase> onFloor = PhasesFor(seen, trigger, floor);
+  EXPECT_EQ(std::count(onFloor.begin(), onFloor.end(), ContactPhase::Begin), 1);
+  EXPECT_EQ(std::count(onFloor.begin(), onFloor.end(), ContactPhase::End), 0);
+  EXPECT_FALSE(world.IsAwake(crate)) << "noticing it does not wake it";
+}
+
 TEST_F(PhysicsWorldTest, RayCastsHonourTheMaskSkipTriggersAndTheCastersOwnBody) {
   const ColliderId near = world.CreateCollider(Box({0, 1, 5}, {4, 4, 1}, 1));   // face at z = 4.5
   const ColliderId far = world.CreateCollider(Box({0, 1, 10}, {4, 4, 1}, 2));   // face at z = 9.5
