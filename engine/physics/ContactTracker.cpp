@@ -77,7 +77,7 @@ void ContactTracker::CompareWithPrevious() {
     const Touch& current = candidates_[j++];
     if (i == touching_.size() ||
         KeyLess(current.a.serial, current.b.serial, touching_[i].a.serial, touching_[i].b.serial)) {
-      if (current.closest < 0.0f) {
+      if (current.closest < kBeginTouchingSeparation) {
         begins_.push_back(static_cast<std::uint32_t>(next_.size()));
         next_.push_back(current);
       }

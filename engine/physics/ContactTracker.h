@@ -18,9 +18,14 @@ class ContactTracker {
     std::uint64_t serial = 0;
   };
 
-  // A pair begins to touch when a point's separation is negative, and keeps touching while one
-  // stays this close, so that a body at rest or a trigger grazing something, whose separation
-  // hovers around zero, does not flicker between begin and end.
+  // A pair begins to touch when a point's separation is below this hair: the solver stops a
+  // body that creeps up to a wall flush against it, at a separation a whisker above zero, and
+  // the body touches the wall all the same. Points the library keeps farther out are not yet
+  // touching.
+  static constexpr float kBeginTouchingSeparation = 0.001f;
+  // A pair keeps touching while a point stays this close, so that a body at rest or a trigger
+  // grazing something, whose separation hovers around zero, does not flicker between begin and
+  // end.
   static constexpr float kKeepTouchingSeparation = 0.005f;
 
   void BeginStep();

@@ -157,6 +157,34 @@ TEST_F(PhysicsWorldTest, PushingIntoAWallBeginsContinuesEveryStepAndEndsWithNorm
   EXPECT_EQ(std::count_if(leaving.begin(), leaving.end(), [](const ContactEvent& e) { return e.phase == ContactPhase::Begin; }), 0);
 }
 
+// The solver stops a body that creeps up to a wall flush against it, so that it never sinks in;
+// it touches the wall all the same.
+TEST_F(PhysicsWorldTest, ABodyStoppedFlushAgainstAWallTouchesIt) {
+  const ColliderId wall = world.CreateCollider(Box({2, 2, 0}, {1, 4, 10}));  // face at x = 1.5
+  BodySettings hero = Body({1.09f, 0.9f, 0});
+  hero.rotationLocks = {true, true, true};
+  hero.neverSleep = true;
+  const BodyId body = world.CreateBody(hero);
+  ColliderSettings capsule;
+  capsule.shape = CapsuleShape{0.4f, 1.8f, 1};
+  capsule.friction = 0.0f;
+  const ColliderId heroCollider = world.CreateCollider(capsule, body);
+
+  Recorder recorder;
+  std::vector<ContactPhase> phases;
+  for (int i = 0; i < 30; ++i) {
+    const Vec3 v = world.LinearVelocity(body);
+    world.SetLinearVelocity(body, {0.3f, v.y, 2.0f});
+    Step(recorder);
+    for (ContactPhase p : PhasesFor(recorder.Take(), heroCollider, wall)) phases.push_back(p);
+  }
+  EXPECT_NEAR(world.BodyPosition(body).x, 1.1f, 0.01f);
+  ASSERT_FALSE(phases.empty());
+  EXPECT_EQ(phases.front(), ContactPhase::Begin);
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), ContactPhase::Begin), 1);
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), ContactPhase::End), 0);
+}
+
 TEST_F(PhysicsWorldTest, TriggersRaiseEnterStayAndExitAlsoWhenSwitchedOffOrRemovedDuringACallback) {
   ColliderSettings zone = Box({5, 1, 0}, {2, 2, 2});
   zone.isTrigger = true;
