@@ -1,9 +1,68 @@
 #include "game/GameComponents.h"
 
+#include "engine/save/DefaultSaveFolder.h"
 #include "engine/scene/Engine.h"
+#include "game/enemies/EnemiesContainer.h"
+#include "game/flow/BuyWeaponButtonInstaller.h"
+#include "game/flow/EnemiesContainerInstaller.h"
+#include "game/flow/GameStateTrace.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/LevelControllerInstaller.h"
+#include "game/flow/PlayerMovementInstaller.h"
+#include "game/flow/PoolInstaller.h"
+#include "game/flow/PreferenceStore.h"
+#include "game/flow/PrisonersContainerInstaller.h"
+#include "game/flow/SaveLoadProgress.h"
+#include "game/flow/SceneLoader.h"
+#include "game/flow/SoundManagerInstaller.h"
+#include "game/flow/UIManagerInstaller.h"
+#include "game/flow/UniqSavingIdentefiers.h"
+#include "game/flow/WeaponSpawnerInstaller.h"
+#include "game/level/PrisonersContainer.h"
+#include "game/player/PlayerMovement.h"
+#include "game/services/Pool.h"
+#include "game/services/SoundManager.h"
+#include "game/shop/BuyWeaponButton.h"
+#include "game/ui/UIManager.h"
+#include "game/weapons/WeaponsSpawn.h"
 
 namespace game {
 
-void InstallGame(engine::Engine&) {}
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  registry.Add<LevelController>("LevelController");
+  registry.Add<SceneLoader>("SceneLoader");
+
+  registry.Add<BuyWeaponButtonInstaller>("BuyWeaponButtonInstaller");
+  registry.Add<EnemiesContainerInstaller>("EnemiesContainerInstaller");
+  registry.Add<LevelControllerInstaller>("LevelControllerInstaller");
+  registry.Add<PlayerMovementInstaller>("PlayerMovementInstaller");
+  registry.Add<PoolInstaller>("PoolInstaller");
+  registry.Add<PrisonersContainerInstaller>("PrisonersContainerInstaller");
+  registry.Add<SoundManagerInstaller>("SoundManagerInstaller");
+  registry.Add<UIManagerInstaller>("UIManagerInstaller");
+  registry.Add<WeaponSpawnerInstaller>("WeaponSpawnerInstaller");
+
+  registry.Add<PlayerMovement>("PlayerMovement");
+  registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<PrisonersContainer>("PrisonersContainer");
+  registry.Add<WeaponsSpawn>("WeaponsSpawn");
+  registry.Add<BuyWeaponButton>("BuyWeaponButton");
+  registry.Add<UIManager>("UIManager");
+  registry.Add<Pool>("Pool");
+  registry.Add<SoundManager>("SoundManager");
+}
+
+void InstallGame(engine::Engine& engine, const GameOptions& options) {
+  RegisterGameComponents(engine.Registry());
+  std::filesystem::path folder = options.saveFolder.empty() ? engine::DefaultSaveFolder(engine.GetLog())
+                                                            : options.saveFolder;
+  // Without a save folder the game plays on and keeps nothing.
+  if (!folder.empty()) engine.AddSystem<PreferenceStore>(std::move(folder), engine.GetLog());
+  engine.AddSystem<GameStateTrace>(engine.GetTrace());
+}
+
+void DeleteSave(engine::Engine& engine) {
+  SaveLoadProgress::DeleteData(engine, UniqSavingIdentefiers::PlayerData);
+}
 
 }  // namespace game
