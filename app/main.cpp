@@ -17,6 +17,7 @@ constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 int Run(const CommandLine& cl) {
   engine::EngineOptions options;
   options.seed = cl.seed;
+  options.dataDir = cl.dataDir;
   engine::Engine engine(options);
   game::InstallGame(engine);
 

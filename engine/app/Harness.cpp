@@ -1,11 +1,36 @@
 #include "engine/app/Harness.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
-Harness::Harness(EngineOptions options, const Setup& setup) : engine_(std::move(options)) {
+namespace {
+
+// Each harness saves into a folder of its own, so tests never touch the player's saves.
+EngineOptions WithScratchData(EngineOptions options) {
+  if (options.dataDir.empty()) {
+    static int counter = 0;
+    options.dataDir = std::filesystem::temp_directory_path() /
+                      ("sneak-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(options.dataDir);
+  }
+  return options;
+}
+
+}  // namespace
+
+Harness::Harness(EngineOptions options, const Setup& setup)
+    : ownsDataDir_(options.dataDir.empty()), engine_(WithScratchData(std::move(options))) {
   if (setup) setup(engine_);
+}
+
+Harness::~Harness() {
+  if (!ownsDataDir_) return;
+  std::error_code ec;
+  std::filesystem::remove_all(engine_.DataDir(), ec);
 }
 
 void Harness::Step(int frames, float dt) {

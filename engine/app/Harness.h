@@ -16,7 +16,12 @@ class Harness {
   using Setup = std::function<void(Engine&)>;
 
   // setup registers components and adds systems before anything loads.
+  // Without a data folder in the options, the harness saves into a scratch folder of its own
+  // and removes it at the end.
   explicit Harness(EngineOptions options = {}, const Setup& setup = {});
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
+  ~Harness();
 
   Engine& GetEngine() { return engine_; }
   Input& GetInput() { return engine_.GetInput(); }
@@ -37,6 +42,7 @@ class Harness {
   }
 
  private:
+  bool ownsDataDir_;
   Engine engine_;
 };
 

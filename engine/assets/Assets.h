@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/save/Record.h"
 #include "engine/scene/LoadError.h"
 
 namespace engine {
@@ -53,6 +54,17 @@ class Assets {
     if (!asset) throw LoadError("no " + loader->second.kind + " named \"" + std::string(name) + "\"");
     cache.emplace(std::string(name), asset);
     return asset;
+  }
+
+  // A data asset: the record R read from game/content/data/<name>.json by member name.
+  // Faults are LoadErrors naming the file and the member.
+  template <class R>
+  R LoadData(std::string_view name) const {
+    const std::string relative = "data/" + std::string(name) + ".json";
+    R record{};
+    const ReadResult result = FromJson(ReadText(relative), record);
+    if (!result) throw LoadError(PathOf(relative).string() + ": " + result.error);
+    return record;
   }
 
   // Puts an asset in place by name, for assets made in code (tests, built-in shapes).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/Component.h"
+#include "engine/save/DefaultSaveFolder.h"
 #include "engine/scene/Installer.h"
 #include "engine/scene/SceneBuilder.h"
 #include "engine/scene/SpecReader.h"
@@ -19,6 +20,8 @@ Engine::Engine(EngineOptions options)
       assets_(options_.contentDir),
       random_(options_.seed),
       persistent_(std::make_unique<Scene>(*this, kPersistentSceneName, -1)) {
+  dataDir_ = options_.dataDir.empty() ? DefaultSaveFolder(log_) : options_.dataDir;
+  prefs_ = std::make_unique<SaveStore>(dataDir_, log_);
   time_.fixedDeltaTime_ = options_.fixedStep;
   trace_.SetFrameSource([this] { return time_.Frame(); });
 }

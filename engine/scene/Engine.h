@@ -16,6 +16,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Trace.h"
 #include "engine/input/Input.h"
+#include "engine/save/SaveStore.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/RoutineRunner.h"
@@ -29,6 +30,8 @@ namespace engine {
 struct EngineOptions {
   // Where scenes, templates and data assets live.
   std::filesystem::path contentDir = SNEAK_CONTENT_DIR;
+  // The save folder; empty: $SNEAK_DATA_DIR, else the platform's per-user folder.
+  std::filesystem::path dataDir;
   // Seed of the engine's random source.
   std::uint64_t seed = 1;
   // Seconds per physics step.
@@ -55,6 +58,9 @@ class Engine {
   Input& GetInput() { return input_; }
   Trace& GetTrace() { return trace_; }
   RoutineRunner& Routines() { return routines_; }
+  // The key-value save store in the save folder.
+  SaveStore& Prefs() { return *prefs_; }
+  const std::filesystem::path& DataDir() const { return dataDir_; }
 
   TickStream& EveryUpdate() { return everyUpdate_; }
   TickStream& EveryPhysicsStep() { return everyPhysicsStep_; }
@@ -161,6 +167,8 @@ class Engine {
   Time time_;
   Input input_;
   Trace trace_;
+  std::filesystem::path dataDir_;
+  std::unique_ptr<SaveStore> prefs_;
   RoutineRunner routines_;
   TickStream everyUpdate_;
   TickStream everyPhysicsStep_;

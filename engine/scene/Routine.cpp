@@ -98,23 +98,20 @@ bool RoutineRunner::Run(std::size_t index) {
 }
 
 void RoutineRunner::Stop(RoutineHandle handle) {
-  for (auto& e : entries_) {
-    if (e.id != handle.id || e.stopped) continue;
-    e.stopped = true;
-    dirty_ = true;
-    if (!e.running) {
-      e.h.destroy();
-      e.h = {};
-    }
-  }
-  if (resuming_ == 0) Compact();
+  StopWhere([&](const Entry& e) { return e.id == handle.id; });
 }
 
 void RoutineRunner::StopAll(const Component& owner) {
+  StopWhere([&](const Entry& e) { return e.owner == &owner; });
+}
+
+template <class Pred>
+void RoutineRunner::StopWhere(Pred matches) {
   for (auto& e : entries_) {
-    if (e.owner != &owner || e.stopped) continue;
+    if (e.stopped || !matches(e)) continue;
     e.stopped = true;
     dirty_ = true;
+    // A routine stopped from inside itself is freed once it has suspended.
     if (!e.running) {
       e.h.destroy();
       e.h = {};

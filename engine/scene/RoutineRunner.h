@@ -43,6 +43,8 @@ class RoutineRunner {
   };
 
   bool Run(std::size_t index);
+  template <class Pred>
+  void StopWhere(Pred matches);
   void Compact();
 
   std::vector<Entry> entries_;

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The sneak program from the outside: flags, exit codes, the trace and the dump.
+set -u
+sneak="$1"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+failures=0
+check() {  # check NAME EXPECTED_RC ACTUAL_RC
+  if [ "$2" != "$3" ]; then echo "FAIL $1: exit code $3, expected $2"; failures=$((failures + 1)); else echo "ok   $1"; fi
+}
+
+out=$("$sneak" --headless --frames 120 --trace --data-dir "$data" 2>/dev/null); rc=$?
+check "boot run exits 0" 0 $rc
+echo "$out" | grep -q '^{"frame":0,"event":"scene","index":0,"name":"Boot"}$' || { echo "FAIL boot scene load not traced: $out"; failures=$((failures + 1)); }
+
+"$sneak" --headless --bogus >/dev/null 2>&1; check "unknown flag" 2 $?
+"$sneak" --headless --frames ten >/dev/null 2>&1; check "bad frame count" 2 $?
+"$sneak" --headless --dt 0 >/dev/null 2>&1; check "bad frame time" 2 $?
+"$sneak" --headless --scene 99 --data-dir "$data" >/dev/null 2>&1; check "scene outside the build" 1 $?
+
+printf '0 key left down\n1 fly away\n' >"$data/bad.input"
+err=$("$sneak" --headless --input "$data/bad.input" --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "bad input script" 2 $rc
+echo "$err" | grep -q 'bad.input:2:' || { echo "FAIL bad script line not named: $err"; failures=$((failures + 1)); }
+
+dump=$("$sneak" --headless --frames 2 --dump --data-dir "$data" 2>/dev/null)
+echo "$dump" | grep -q '"scene":"Boot"' || { echo "FAIL dump has no scene tree: $dump"; failures=$((failures + 1)); }
+
+[ $failures -eq 0 ]

@@ -1,0 +1,36 @@
+// Data assets are records read by name from the content folder.
+
+#include <gtest/gtest.h>
+
+#include "engine/assets/Assets.h"
+
+namespace {
+
+struct Prices {
+  std::vector<int> Steps;
+  std::string Currency;
+  template <class V>
+  static void Members(V& v) {
+    v("Steps", &Prices::Steps);
+    v("Currency", &Prices::Currency);
+  }
+};
+
+TEST(DataAssets, LoadByNameAndNameTheFileAndMemberOnAFault) {
+  engine::Assets assets(SNEAK_TEST_FIXTURES "/content");
+  const auto prices = assets.LoadData<Prices>("Prices");
+  EXPECT_EQ(prices.Steps, (std::vector<int>{100, 250, 600}));
+  EXPECT_EQ(prices.Currency, "coins");
+
+  try {
+    assets.LoadData<Prices>("BadPrices");
+    FAIL();
+  } catch (const engine::LoadError& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("data/BadPrices.json"), std::string::npos) << what;
+    EXPECT_NE(what.find("Steps[1]"), std::string::npos) << what;
+  }
+  EXPECT_THROW(assets.LoadData<Prices>("Missing"), engine::LoadError);
+}
+
+}  // namespace
