@@ -1,6 +1,5 @@
 #include "game/GameComponents.h"
 
-#include "engine/save/DefaultSaveFolder.h"
 #include "engine/scene/Engine.h"
 #include "game/enemies/EnemiesContainer.h"
 #include "game/flow/BuyWeaponButtonInstaller.h"
@@ -10,7 +9,6 @@
 #include "game/flow/LevelControllerInstaller.h"
 #include "game/flow/PlayerMovementInstaller.h"
 #include "game/flow/PoolInstaller.h"
-#include "game/flow/PreferenceStore.h"
 #include "game/flow/PrisonersContainerInstaller.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/SceneLoader.h"
@@ -52,12 +50,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<SoundManager>("SoundManager");
 }
 
-void InstallGame(engine::Engine& engine, const GameOptions& options) {
+void InstallGame(engine::Engine& engine) {
   RegisterGameComponents(engine.Registry());
-  std::filesystem::path folder = options.saveFolder.empty() ? engine::DefaultSaveFolder(engine.GetLog())
-                                                            : options.saveFolder;
-  // Without a save folder the game plays on and keeps nothing.
-  if (!folder.empty()) engine.AddSystem<PreferenceStore>(std::move(folder), engine.GetLog());
   engine.AddSystem<GameStateTrace>(engine.GetTrace());
 }
 

@@ -2,37 +2,26 @@
 
 #include "engine/save/SaveStore.h"
 #include "engine/scene/Engine.h"
-#include "game/flow/PreferenceStore.h"
 
 namespace game {
 
-namespace {
-
-engine::SaveStore* StoreOf(engine::Engine& engine) {
-  auto* preferences = engine.GetSystem<PreferenceStore>();
-  return preferences ? &preferences->Store() : nullptr;
-}
-
-}  // namespace
-
 void SaveLoadProgress::Store(engine::Engine& engine, int, const std::string& text) {
-  engine::SaveStore* store = StoreOf(engine);
-  if (!store) return;
-  store->SetString(nameSave, text);
-  store->Save();
+  engine::SaveStore& store = engine.Prefs();
+  store.SetString(nameSave, text);
+  store.Save();
   engine::Trace& trace = engine.GetTrace();
   if (trace.On()) trace.Write("save", {{"key", nameSave}, {"value", text}});
 }
 
 bool SaveLoadProgress::Stored(engine::Engine& engine, int, std::string& text) {
-  engine::SaveStore* store = StoreOf(engine);
-  if (!store || !store->HasKey(nameSave)) return false;
-  text = store->GetString(nameSave);
+  const engine::SaveStore& store = engine.Prefs();
+  if (!store.HasKey(nameSave)) return false;
+  text = store.GetString(nameSave);
   return true;
 }
 
 void SaveLoadProgress::KeepAside(engine::Engine& engine, const std::string& text, const std::string& why) {
-  engine::SaveStore& store = *StoreOf(engine);
+  engine::SaveStore& store = engine.Prefs();
   std::string key;
   for (int n = 1;; ++n) {
     key = std::string(nameSave) + ".bad-" + std::to_string(n);
@@ -46,10 +35,9 @@ void SaveLoadProgress::KeepAside(engine::Engine& engine, const std::string& text
 }
 
 void SaveLoadProgress::DeleteData(engine::Engine& engine, int) {
-  engine::SaveStore* store = StoreOf(engine);
-  if (!store) return;
-  store->DeleteKey(nameSave);
-  store->Save();
+  engine::SaveStore& store = engine.Prefs();
+  store.DeleteKey(nameSave);
+  store.Save();
   engine::Trace& trace = engine.GetTrace();
   if (trace.On()) trace.Write("save", {{"key", nameSave}, {"deleted", true}});
 }

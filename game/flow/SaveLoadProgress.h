@@ -7,13 +7,11 @@
 
 namespace engine {
 class Engine;
-class SaveStore;
-}  // namespace engine
+}
 
 namespace game {
 
-// Keeps a record as compact JSON text under one key of the engine's preference store. Without
-// a store (a run that has none) nothing is kept and nothing is found.
+// Keeps a record as compact JSON text under one key of the engine's preference store.
 class SaveLoadProgress {
  public:
   SaveLoadProgress() = delete;

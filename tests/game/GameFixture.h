@@ -70,8 +70,9 @@ class GameFixture : public ::testing::Test {
   engine::Harness& Start() {
     engine::EngineOptions options;
     options.contentDir = content_;
+    options.dataDir = folder_;
     harness_.emplace(options, [this](engine::Engine& e) {
-      game::InstallGame(e, {folder_});
+      game::InstallGame(e);
       e.Registry().Add<SpeedListener>("SpeedListener");
       e.GetLog().SetSink([this](engine::Log::Level, std::string_view line) { log_.emplace_back(line); });
       e.GetTrace().SetOutput(&trace_);
