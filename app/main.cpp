@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "engine/app/EngineSetup.h"
 #include "engine/app/SceneDump.h"
 #include "engine/input/InputScript.h"
 #include "engine/scene/Engine.h"
@@ -19,6 +20,7 @@ int Run(const CommandLine& cl) {
   options.seed = cl.seed;
   options.dataDir = cl.dataDir;
   engine::Engine engine(options);
+  engine::InstallEngine(engine, {.window = false, .audioDevice = !cl.headless});
   game::InstallGame(engine);
 
   if (cl.trace) engine.GetTrace().SetOutput(&std::cout);
