@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/app/EngineSetup.h"
 #include "engine/app/Harness.h"
 #include "engine/core/Log.h"
 #include "engine/save/SaveStore.h"
@@ -72,6 +73,7 @@ class GameFixture : public ::testing::Test {
     options.contentDir = content_;
     options.dataDir = folder_;
     harness_.emplace(options, [this](engine::Engine& e) {
+      engine::InstallEngine(e, {});
       game::InstallGame(e);
       e.Registry().Add<SpeedListener>("SpeedListener");
       e.GetLog().SetSink([this](engine::Log::Level, std::string_view line) { log_.emplace_back(line); });
