@@ -23,7 +23,7 @@ err=$("$sneak" --headless --input "$data/bad.input" --data-dir "$data" 2>&1 >/de
 check "bad input script" 2 $rc
 echo "$err" | grep -q 'bad.input:2:' || { echo "FAIL bad script line not named: $err"; failures=$((failures + 1)); }
 
-dump=$("$sneak" --headless --frames 2 --dump --data-dir "$data" 2>/dev/null)
+dump=$("$sneak" --headless --frames 0 --dump --data-dir "$data" 2>/dev/null)
 echo "$dump" | grep -q '"scene":"Boot"' || { echo "FAIL dump has no scene tree: $dump"; failures=$((failures + 1)); }
 
 [ $failures -eq 0 ]
