@@ -1,8 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/Hash.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace game {
 
@@ -34,6 +39,10 @@ class Animations {
   static constexpr std::int32_t RifleShot = engine::HashName("RifleShot");
   static constexpr std::int32_t Revive = engine::HashName("Revive");
   static constexpr std::int32_t Locked = engine::HashName("Locked");
+
+  // Seconds of the first clip of the animator's controller, in the controller's clip order,
+  // named exactly animationName; 0 when none is.
+  static float GetAnimationTime(const engine::Animator& animator, std::string_view animationName);
 };
 
 }  // namespace game
