@@ -53,6 +53,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       int k = 0;
       if (!v || !ParseNumber(*v, k) || k < 0) return "--scene needs a build index (0 or more)";
       scene = k;
+    } else if (flag == "--screenshot") {
+      auto v = value("FILE");
+      if (!v || v->empty()) return "--screenshot needs a PNG file to write";
+      screenshot = *v;
     } else if (flag == "--input") {
       auto v = value("FILE");
       if (!v || v->empty()) return "--input needs a script file";
@@ -74,5 +78,6 @@ const char* CommandLine::Usage() {
          "  --scene K         start at build index K\n"
          "  --input FILE      a timed input script\n"
          "  --trace           one JSON line per game event on standard output\n"
-         "  --dump            the scene tree as JSON when the run ends\n";
+         "  --dump            the scene tree as JSON when the run ends\n"
+         "  --screenshot FILE render off screen and write the last frame as PNG\n";
 }

@@ -18,6 +18,7 @@ struct CommandLine {
   std::string inputFile;
   bool trace = false;
   bool dump = false;
+  std::string screenshot;
   bool help = false;
 
   // Parses argv[1..]; returns an error message, or nothing when the line is good.

@@ -1,6 +1,9 @@
 // The sneak program: the game in a window, or headless with scripted input for tests and tools.
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <limits>
 #include <iostream>
 #include <sstream>
 
@@ -8,6 +11,7 @@
 #include "engine/app/EngineSetup.h"
 #include "engine/app/SceneDump.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "game/GameComponents.h"
 
@@ -20,7 +24,9 @@ int Run(const CommandLine& cl) {
   options.seed = cl.seed;
   options.dataDir = cl.dataDir;
   engine::Engine engine(options);
-  engine::InstallEngine(engine, {.window = false, .audioDevice = !cl.headless});
+  const bool screenshot = !cl.screenshot.empty();
+  const bool window = !cl.headless || screenshot;
+  engine::InstallEngine(engine, {.window = window, .offscreen = screenshot || cl.headless, .audioDevice = !cl.headless && !screenshot});
   game::InstallGame(engine);
 
   if (cl.trace) engine.GetTrace().SetOutput(&std::cout);
@@ -50,13 +56,35 @@ int Run(const CommandLine& cl) {
     return 1;
   }
 
-  if (!cl.headless) std::cerr << "sneak: the window is not built yet; running headless\n";
-  const std::uint64_t frames = cl.frames.value_or(kDefaultHeadlessFrames);
+  auto* render = engine.GetSystem<engine::RenderSystem>();
+  const bool interactive = !cl.headless && !screenshot && render != nullptr;
+  if (!cl.headless && !render) std::cerr << "sneak: no window could be opened; running headless\n";
+  // Played in a window, the game runs until it is closed, at the display's pace; scripted runs
+  // take a fixed number of frames of a fixed time, so they repeat exactly.
+  const std::uint64_t frames =
+      cl.frames.value_or(interactive ? std::numeric_limits<std::uint64_t>::max() : kDefaultHeadlessFrames);
+  const bool fixedTime = !interactive || cl.dtGiven;
+  auto last = std::chrono::steady_clock::now();
   bool loadFailed = false;
   for (std::uint64_t f = 0; f < frames; ++f) {
     script.Apply(f, engine.GetInput());
-    engine.Frame(cl.dt);
+    float dt = cl.dt;
+    if (!fixedTime) {
+      const auto now = std::chrono::steady_clock::now();
+      dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
+      last = now;
+    }
+    engine.Frame(dt);
     if (!engine.LastLoadError().empty()) loadFailed = true;
+    if (render && render->QuitRequested()) break;
+  }
+
+  if (screenshot) {
+    std::string error;
+    if (!render || !render->SaveScreenshot(cl.screenshot, error)) {
+      std::cerr << "sneak: no screenshot: " << (render ? error : "no window could be opened") << "\n";
+      return 1;
+    }
   }
 
   if (cl.dump && engine.ActiveScene()) std::cout << engine::DumpScene(*engine.ActiveScene()).dump() << "\n";

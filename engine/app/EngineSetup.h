@@ -8,6 +8,8 @@ class Engine;
 // very same components and systems run either way.
 struct EngineSetup {
   bool window = false;
+  // The window is made off screen: nothing shows and no display is needed (screenshots).
+  bool offscreen = false;
   bool audioDevice = false;
 };
 

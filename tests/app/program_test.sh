@@ -26,4 +26,10 @@ echo "$err" | grep -q 'bad.input:2:' || { echo "FAIL bad script line not named: 
 dump=$("$sneak" --headless --frames 0 --dump --data-dir "$data" 2>/dev/null)
 echo "$dump" | grep -q '"scene":"Boot"' || { echo "FAIL dump has no scene tree: $dump"; failures=$((failures + 1)); }
 
+# Mesa unloads its driver at exit, which hides the origin of the allocations it never frees
+# from the leak checker; leaks of our own are covered by every other run.
+ASAN_OPTIONS=detect_leaks=0 "$sneak" --screenshot "$data/shot.png" --frames 3 --data-dir "$data" >/dev/null 2>&1
+check "screenshot run" 0 $?
+head -c 8 "$data/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || { echo "FAIL no PNG written"; failures=$((failures + 1)); }
+
 [ $failures -eq 0 ]

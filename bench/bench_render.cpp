@@ -1,0 +1,165 @@
+// Frame cost of the renderer on a busy level, off screen at 540 x 960: 200 boxes, 20
+// characters (body, head, blob shadow) and 20 vision cones, seen from the game's camera.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "AllocationCounter.h"
+#include "engine/app/Harness.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistration.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+using namespace engine;
+
+std::string Vec(float x, float y, float z) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "[%.3f, %.3f, %.3f]", static_cast<double>(x), static_cast<double>(y),
+                static_cast<double>(z));
+  return buf;
+}
+
+std::string Renderer(const char* mesh, const char* material) {
+  return std::string(R"({"type": "MeshFilter", "_mesh": ")") + mesh + R"("}, {"type": "MeshRenderer", "_materials": [")" +
+         material + R"("]})";
+}
+
+std::string BusyLevel() {
+  std::string s = R"({"objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 22, -16], "rotation": [55, 0, 0],
+     "components": [{"type": "Camera"}]},
+    {"name": "Sun", "rotation": [60, 30, 0], "components": [{"type": "Light"}]},
+    {"name": "Floor", "scale": [4, 1, 4], "components": [)" + Renderer("Plane", "Floor") + "]}";
+  Random random(7);
+  for (int i = 0; i < 200; ++i) {
+    const float x = random.Range(-18.0f, 18.0f), z = random.Range(-18.0f, 18.0f);
+    const bool wide = i % 2 == 0;
+    s += ",\n{\"name\": \"Box " + std::to_string(i) + "\", \"position\": " + Vec(x, 0.75f, z) +
+         ", \"scale\": " + Vec(wide ? 3.0f : 0.6f, 1.5f, wide ? 0.6f : 3.0f) + ", \"components\": [" +
+         Renderer("Box", "Wall") + "]}";
+  }
+  for (int i = 0; i < 20; ++i) {
+    const float x = -15.0f + 1.5f * static_cast<float>(i), z = (i % 2 == 0) ? -6.0f : 6.0f;
+    const char* body = i == 0 ? "Hero" : "Guard";
+    s += ",\n{\"name\": \"Character " + std::to_string(i) + "\", \"position\": " + Vec(x, 0.0f, z) +
+         ", \"components\": [{\"type\": \"BlobShadow\"}], \"children\": [" +
+         "{\"name\": \"Body\", \"position\": [0, 0.8, 0], \"scale\": [0.8, 0.4, 0.8], \"components\": [" +
+         Renderer("Capsule", body) + "]}," + "{\"name\": \"Head\", \"position\": [0, 1.45, 0], \"scale\": [0.5, 0.5, 0.5], \"components\": [" +
+         Renderer("Sphere", body) + "]}," +
+         "{\"name\": \"Cone\", \"position\": [0, 0.02, 0], \"components\": [{\"type\": \"MeshFilter\"}, "
+         "{\"type\": \"MeshRenderer\", \"_materials\": [\"VisionCone\"]}]}]}";
+  }
+  return s + "]}";
+}
+
+// A fan of 60 rays like a guard's vision cone, some cut short as if by walls.
+void BuildCone(Mesh& mesh, float phase) {
+  static constexpr int kRays = 60;
+  Vec3 vertices[kRays + 2];
+  std::uint32_t triangles[kRays * 3];
+  vertices[0] = Vec3{0.0f};
+  for (int i = 0; i <= kRays; ++i) {
+    const float reach = (i + static_cast<int>(phase)) % 17 < 4 ? 2.5f : 6.0f;
+    vertices[i + 1] = DirectionFromYaw(-45.0f + 90.0f * static_cast<float>(i) / kRays) * reach;
+  }
+  for (std::uint32_t k = 0; k < kRays; ++k) {
+    triangles[k * 3] = 0;
+    triangles[k * 3 + 1] = k + 1;
+    triangles[k * 3 + 2] = k + 2;
+  }
+  mesh.Clear();
+  mesh.SetVertices(vertices);
+  mesh.SetTriangles(triangles);
+  mesh.RecalculateNormals();
+}
+
+class BusyScene {
+ public:
+  BusyScene() {
+    Window::Settings settings;
+    settings.offscreen = true;
+    std::string error;
+    window_ = Window::Open(settings, error);
+    if (!window_) return;
+    harness_ = std::make_unique<Harness>(EngineOptions{}, [this](Engine& engine) {
+      RegisterRenderComponents(engine.Registry());
+      RegisterRenderAssets(engine.GetAssets());
+      engine.AddSystem<RenderSystem>(engine, window_.get());
+    });
+    harness_->LoadSceneText(BusyLevel(), "busy");
+    for (int i = 0; i < 20; ++i) {
+      auto mesh = std::make_shared<Mesh>("View Mesh");
+      mesh->SetDynamic(true);
+      BuildCone(*mesh, static_cast<float>(i));
+      harness_->Get<MeshFilter>("Character " + std::to_string(i) + "/Cone")->SetMesh(mesh);
+      cones_.push_back(mesh);
+    }
+  }
+
+  bool Ready() const {
+    const RenderSystem* system = harness_ ? harness_->GetEngine().GetSystem<RenderSystem>() : nullptr;
+    return system != nullptr && system->CanDraw();
+  }
+
+  void Frame(float conePhase) {
+    if (conePhase >= 0.0f)
+      for (std::size_t i = 0; i < cones_.size(); ++i) BuildCone(*cones_[i], conePhase + static_cast<float>(i));
+    harness_->Step();
+    glFinish();  // count the drawing itself, not just handing it over
+  }
+
+  const Renderer::Stats& Stats() const { return harness_->GetEngine().GetSystem<RenderSystem>()->LastFrame(); }
+
+ private:
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Harness> harness_;
+  std::vector<std::shared_ptr<Mesh>> cones_;
+};
+
+void Report(benchmark::State& state, const Renderer::Stats& stats, std::uint64_t allocationsInLoop) {
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocationsInLoop) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["culled"] = stats.culled;
+}
+
+void BM_BusyLevelFrame(benchmark::State& state) {
+  BusyScene scene;
+  if (!scene.Ready()) {
+    state.SkipWithError("no GL context off screen");
+    return;
+  }
+  scene.Frame(-1.0f);  // the first frame uploads the meshes and sizes the buffers
+  const auto before = bench::Allocations();
+  for (auto _ : state) scene.Frame(-1.0f);
+  Report(state, scene.Stats(), bench::Allocations() - before);
+}
+BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BusyLevelFrameWithConeRebuilds(benchmark::State& state) {
+  BusyScene scene;
+  if (!scene.Ready()) {
+    state.SkipWithError("no GL context off screen");
+    return;
+  }
+  float phase = 0.0f;
+  scene.Frame(phase);
+  const auto before = bench::Allocations();
+  for (auto _ : state) scene.Frame(phase += 1.0f);
+  Report(state, scene.Stats(), bench::Allocations() - before);
+}
+BENCHMARK(BM_BusyLevelFrameWithConeRebuilds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Hash.h"
+
+namespace engine {
+
+// How a surface looks: a shader and named colour and float properties. Every mesh renderer
+// holds its own copies, so recolouring one renderer changes no other.
+//
+// The shaders and the properties they read:
+//   Lit         _BaseColor; lit by the sun and the sky
+//   Unlit       _BaseColor; flat, for the vision cones
+//   HidingSpot  _BaseColor, _ColorB, _Blend: lit; its own striped look at _Blend 0 moves to a
+//               plain _ColorB as _Blend rises to 1
+// A transparent surface takes its opacity from the alpha of _BaseColor (and of _ColorB as it
+// blends in) and is drawn after the opaque ones, farthest first.
+class Material {
+ public:
+  enum class Shader : std::uint8_t { Lit, Unlit, HidingSpot };
+  enum class Surface : std::uint8_t { Opaque, Transparent };
+
+  static constexpr std::int32_t kBaseColor = HashName("_BaseColor");
+  static constexpr std::int32_t kColorB = HashName("_ColorB");
+  static constexpr std::int32_t kBlend = HashName("_Blend");
+
+  // Starts white; a hiding spot also starts with a white _ColorB at _Blend 0.
+  explicit Material(std::string name = {}, Shader shader = Shader::Lit, Surface surface = Surface::Opaque);
+
+  const std::string& Name() const { return name_; }
+  Shader GetShader() const { return shader_; }
+  Surface GetSurface() const { return surface_; }
+  void SetShader(Shader shader) { shader_ = shader; }
+  void SetSurface(Surface surface) { surface_ = surface; }
+
+  // Setting a property the material does not have yet adds it. Reading a missing colour gives
+  // transparent black, a missing float 0. Ids are HashName of the property name.
+  void SetColor(std::int32_t id, Color color);
+  void SetColor(std::string_view name, Color color) { SetColor(HashName(name), color); }
+  Color GetColor(std::int32_t id) const;
+  Color GetColor(std::string_view name) const { return GetColor(HashName(name)); }
+  void SetFloat(std::int32_t id, float value);
+  void SetFloat(std::string_view name, float value) { SetFloat(HashName(name), value); }
+  float GetFloat(std::int32_t id) const;
+  float GetFloat(std::string_view name) const { return GetFloat(HashName(name)); }
+  bool HasColor(std::int32_t id) const;
+  bool HasFloat(std::int32_t id) const;
+
+  // The main colour, _BaseColor.
+  Color GetColor() const { return GetColor(kBaseColor); }
+  void SetColor(Color color) { SetColor(kBaseColor, color); }
+
+ private:
+  struct ColorProperty {
+    std::int32_t id;
+    Color value;
+  };
+  struct FloatProperty {
+    std::int32_t id;
+    float value;
+  };
+
+  std::string name_;
+  Shader shader_;
+  Surface surface_;
+  std::vector<ColorProperty> colors_;
+  std::vector<FloatProperty> floats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,528 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/Primitives.h"
+#include "engine/render/ShaderSources.h"
+
+namespace engine {
+
+// Ties a mesh to its slot in the renderer that uploaded it. The renderer holds it weakly, so
+// the slot is freed once the mesh is gone.
+struct Mesh::GpuLink {
+  std::uint32_t slot = 0;
+};
+
+namespace {
+
+constexpr GLuint kPosition = 0;
+constexpr GLuint kNormal = 1;
+constexpr GLuint kColor = 1;
+constexpr GLuint kFirstInstanceAttribute = 2;
+constexpr GLuint kInstanceAttributes = 7;  // four matrix columns, two colours, the parameters
+
+struct Program {
+  GLuint id = 0;
+  GLint viewProjection = -1;
+  GLint toSun = -1;
+  GLint sunColor = -1;
+  GLint skyColor = -1;
+  GLint groundColor = -1;
+  GLint cameraRight = -1;
+  GLint cameraUp = -1;
+};
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+  const GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok == GL_TRUE) return shader;
+  char log[1024] = {};
+  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+  error = std::string("a shader failed to compile: ") + log;
+  glDeleteShader(shader);
+  return 0;
+}
+
+bool Link(Program& program, const char* vertex, const char* fragment, std::string& error) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (vs == 0) return false;
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (fs == 0) {
+    glDeleteShader(vs);
+    return false;
+  }
+  program.id = glCreateProgram();
+  glAttachShader(program.id, vs);
+  glAttachShader(program.id, fs);
+  glLinkProgram(program.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char log[1024] = {};
+    glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
+    error = std::string("a shader program failed to link: ") + log;
+    return false;
+  }
+  program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
+  program.toSun = glGetUniformLocation(program.id, "uToSun");
+  program.sunColor = glGetUniformLocation(program.id, "uSunColor");
+  program.skyColor = glGetUniformLocation(program.id, "uSkyColor");
+  program.groundColor = glGetUniformLocation(program.id, "uGroundColor");
+  program.cameraRight = glGetUniformLocation(program.id, "uCameraRight");
+  program.cameraUp = glGetUniformLocation(program.id, "uCameraUp");
+  return true;
+}
+
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+// GPU state of one uploaded mesh.
+struct MeshBuffers {
+  std::weak_ptr<Mesh::GpuLink> link;
+  GLuint vao = 0;
+  GLuint vertices = 0;
+  GLuint indices = 0;
+  std::size_t vertexBytes = 0;
+  std::size_t indexBytes = 0;
+  std::uint64_t version = 0;
+  bool used = false;
+};
+
+}  // namespace
+
+struct Renderer::Gpu {
+  Program surface;
+  Program sprite;
+  Program line;
+  GLuint instanceBuffer = 0;
+  std::size_t instanceBytes = 0;
+  GLuint lineVao = 0;
+  GLuint lineBuffer = 0;
+  std::size_t lineBytes = 0;
+  std::vector<MeshBuffers> meshes;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<float> staging;  // interleaved vertices on their way up
+  Mesh quad{MakeQuad()};
+  std::uint32_t quadSlot = 0;
+
+  ~Gpu() {
+    for (MeshBuffers& m : meshes) Release(m);
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteBuffers(1, &lineBuffer);
+    glDeleteVertexArrays(1, &lineVao);
+    glDeleteProgram(surface.id);
+    glDeleteProgram(sprite.id);
+    glDeleteProgram(line.id);
+  }
+
+  static void Release(MeshBuffers& m) {
+    if (m.vao != 0) glDeleteVertexArrays(1, &m.vao);
+    if (m.vertices != 0) glDeleteBuffers(1, &m.vertices);
+    if (m.indices != 0) glDeleteBuffers(1, &m.indices);
+    m = MeshBuffers{};
+  }
+
+  // Grows a buffer when the data does not fit, otherwise overwrites in place.
+  static void Fill(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes,
+                   GLenum usage) {
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+      capacity = bytes;
+      glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
+    } else if (bytes > 0) {
+      glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+  }
+
+  void Upload(MeshBuffers& m, const Mesh& mesh) {
+    if (m.vao == 0) {
+      glGenVertexArrays(1, &m.vao);
+      glGenBuffers(1, &m.vertices);
+      glGenBuffers(1, &m.indices);
+      glBindVertexArray(m.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, m.vertices);
+      glEnableVertexAttribArray(kPosition);
+      glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(0));
+      glEnableVertexAttribArray(kNormal);
+      glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), Offset(3 * sizeof(float)));
+      for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+        glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+        glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+      }
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    }
+    glBindVertexArray(m.vao);
+    const auto positions = mesh.Vertices();
+    const auto normals = mesh.Normals();
+    staging.resize(positions.size() * 6);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      std::memcpy(&staging[i * 6], &positions[i], sizeof(Vec3));
+      std::memcpy(&staging[i * 6 + 3], &normals[i], sizeof(Vec3));
+    }
+    const GLenum usage = mesh.IsDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    Fill(GL_ARRAY_BUFFER, m.vertices, m.vertexBytes, staging.data(), staging.size() * sizeof(float), usage);
+    const auto indices = mesh.AllIndices();
+    Fill(GL_ELEMENT_ARRAY_BUFFER, m.indices, m.indexBytes, indices.data(), indices.size() * sizeof(std::uint32_t),
+         usage);
+    m.version = mesh.Version();
+  }
+};
+
+std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+  if (!epoxy_is_desktop_gl() && epoxy_gl_version() < 30) {
+    error = "the GL context offers OpenGL ES " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10) + "; the renderer needs 3.0";
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> r(new Renderer());
+  Gpu& g = *r->gpu_;
+  if (!Link(g.surface, shaders::kSurfaceVertex, shaders::kSurfaceFragment, error) ||
+      !Link(g.sprite, shaders::kSpriteVertex, shaders::kSpriteFragment, error) ||
+      !Link(g.line, shaders::kLineVertex, shaders::kLineFragment, error)) {
+    return nullptr;
+  }
+  glGenBuffers(1, &g.instanceBuffer);
+  glGenBuffers(1, &g.lineBuffer);
+  glGenVertexArrays(1, &g.lineVao);
+  glBindVertexArray(g.lineVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.lineBuffer);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(offsetof(LineVertex, position)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), Offset(offsetof(LineVertex, color)));
+  glBindVertexArray(0);
+  g.quadSlot = r->SlotOf(g.quad);
+  return r;
+}
+
+Renderer::Renderer() : gpu_(std::make_unique<Gpu>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::BeginFrame(const CameraView& camera, Color clearColor, int pixelWidth, int pixelHeight) {
+  camera_ = camera;
+  instances_.clear();
+  opaque_.clear();
+  transparent_.clear();
+  shadows_.clear();
+  lines_.clear();
+  stats_ = {};
+  inFrame_ = true;
+
+  // Buffers of meshes destroyed since the last frame go back to the pool.
+  for (std::uint32_t s = 0; s < gpu_->meshes.size(); ++s) {
+    MeshBuffers& m = gpu_->meshes[s];
+    if (m.used && m.link.expired()) {
+      Gpu::Release(m);
+      gpu_->freeSlots.push_back(s);
+    }
+  }
+
+  glViewport(0, 0, std::max(pixelWidth, 1), std::max(pixelHeight, 1));
+  glDepthMask(GL_TRUE);
+  glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::uint32_t Renderer::SlotOf(const Mesh& mesh) {
+  std::shared_ptr<Mesh::GpuLink>& link = mesh.gpu_;
+  // A link made by another renderer points at a slot that is not ours.
+  if (link && link->slot < gpu_->meshes.size() && gpu_->meshes[link->slot].link.lock() == link) return link->slot;
+  std::uint32_t slot = 0;
+  if (!gpu_->freeSlots.empty()) {
+    slot = gpu_->freeSlots.back();
+    gpu_->freeSlots.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(gpu_->meshes.size());
+    gpu_->meshes.emplace_back();
+  }
+  link = std::make_shared<Mesh::GpuLink>(Mesh::GpuLink{slot});
+  MeshBuffers& m = gpu_->meshes[slot];
+  m.link = link;
+  m.used = true;
+  return slot;
+}
+
+void Renderer::Queue(std::vector<Item>& items, const Item& item, const Instance& instance) {
+  Item queued = item;
+  queued.first = static_cast<std::uint32_t>(instances_.size());
+  queued.count = 1;
+  queued.order = static_cast<std::uint32_t>(opaque_.size() + transparent_.size() + shadows_.size());
+  instances_.push_back(instance);
+  items.push_back(queued);
+}
+
+void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material, const Mat4& model) {
+  if (!inFrame_ || mesh.IndexCount(submesh) == 0) return;
+  const Mesh::Bounds& b = mesh.GetBounds();
+  const Vec3 centre{model * Vec4{b.Centre(), 1.0f}};
+  const float scale = std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
+  if (!camera_.SeesSphere(centre, b.Radius() * scale)) {
+    ++stats_.culled;
+    return;
+  }
+
+  Instance inst;
+  for (int c = 0; c < 4; ++c) inst.model[c] = model[c];
+  inst.colorA = ToVec4(material.GetColor(Material::kBaseColor));
+  inst.colorB = inst.colorA;
+  inst.params = Vec4{0.0f};
+  switch (material.GetShader()) {
+    case Material::Shader::Lit:
+      break;
+    case Material::Shader::Unlit:
+      inst.params.z = 1.0f;
+      break;
+    case Material::Shader::HidingSpot:
+      inst.colorB = ToVec4(material.GetColor(Material::kColorB));
+      inst.params.x = material.GetFloat(Material::kBlend);
+      inst.params.y = 0.12f;  // the spot's own striped look
+      break;
+  }
+
+  Item item;
+  item.mesh = &mesh;
+  item.slot = SlotOf(mesh);
+  item.submesh = submesh;
+  // A mirroring placement turns the winding around; such instances are drawn on their own.
+  item.mirrored = glm::determinant(glm::mat3{model}) < 0.0f;
+  item.depth = glm::dot(centre - camera_.Position(), camera_.Forward());
+  const bool transparent = material.GetSurface() == Material::Surface::Transparent;
+  if (!transparent) inst.colorA.a = inst.colorB.a = 1.0f;
+  Queue(transparent ? transparent_ : opaque_, item, inst);
+}
+
+void Renderer::DrawBlobShadow(Vec3 ground, float radius, float opacity) {
+  if (!inFrame_ || radius <= 0.0f || !camera_.SeesSphere(ground, radius)) return;
+  Instance inst;
+  const Mat4 model = glm::scale(glm::translate(Mat4{1.0f}, ground + Vec3{0.0f, 0.01f, 0.0f}), Vec3{radius * 2.0f});
+  for (int c = 0; c < 4; ++c) inst.model[c] = model[c];
+  inst.colorA = Vec4{0.0f, 0.0f, 0.0f, std::clamp(opacity, 0.0f, 1.0f)};
+  inst.colorB = inst.colorA;
+  inst.params = Vec4{0.0f};
+  Item item;
+  item.slot = gpu_->quadSlot;
+  Queue(shadows_, item, inst);
+}
+
+void Renderer::DrawParticles(const ParticleEmitter& emitter) {
+  if (!inFrame_ || emitter.ParticleCount() == 0) return;
+  Item item;
+  item.slot = gpu_->quadSlot;
+  item.first = static_cast<std::uint32_t>(instances_.size());
+  item.order = static_cast<std::uint32_t>(opaque_.size() + transparent_.size() + shadows_.size());
+  Vec3 centre{0.0f};
+  for (const ParticleEmitter::Particle& p : emitter.Particles()) {
+    const float size = emitter.CurrentSize(p);
+    const Mat4 model = glm::scale(glm::translate(Mat4{1.0f}, p.position), Vec3{size});
+    Instance inst;
+    for (int c = 0; c < 4; ++c) inst.model[c] = model[c];
+    inst.colorA = ToVec4(emitter.CurrentColor(p));
+    inst.colorB = inst.colorA;
+    inst.params = Vec4{1.0f, 0.0f, 0.0f, 0.0f};
+    instances_.push_back(inst);
+    centre += p.position;
+  }
+  item.count = static_cast<std::uint32_t>(emitter.ParticleCount());
+  centre /= static_cast<float>(item.count);
+  item.depth = glm::dot(centre - camera_.Position(), camera_.Forward());
+  // Sorting needs comparable depths; a particle sent to infinity by bad settings must not
+  // break the order of everything else.
+  if (!std::isfinite(item.depth)) item.depth = 0.0f;
+  transparent_.push_back(item);
+}
+
+void Renderer::DrawLine(Vec3 from, Vec3 to, Color color) {
+  if (!inFrame_) return;
+  lines_.push_back({from, ToVec4(color)});
+  lines_.push_back({to, ToVec4(color)});
+}
+
+void Renderer::DrawWireBox(const Mat4& placement, Vec3 size, Color color) {
+  Vec3 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 local{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+    corners[i] = Vec3{placement * Vec4{local * size, 1.0f}};
+  }
+  // Each edge joins two corners that differ in one axis bit.
+  for (int i = 0; i < 8; ++i) {
+    for (int bit : {1, 2, 4}) {
+      if ((i & bit) == 0) DrawLine(corners[i], corners[i | bit], color);
+    }
+  }
+}
+
+void Renderer::DrawWireSphere(Vec3 centre, float radius, Color color) {
+  constexpr int kSteps = 24;
+  const Vec3 axes[3][2] = {{kRight, kForward}, {kRight, kUp}, {kUp, kForward}};
+  for (const auto& plane : axes) {
+    Vec3 previous = centre + plane[0] * radius;
+    for (int i = 1; i <= kSteps; ++i) {
+      const float a = glm::two_pi<float>() * static_cast<float>(i) / kSteps;
+      const Vec3 next = centre + (plane[0] * std::cos(a) + plane[1] * std::sin(a)) * radius;
+      DrawLine(previous, next, color);
+      previous = next;
+    }
+  }
+}
+
+void Renderer::AddBatches(const std::vector<Item>& items, Pass pass) {
+  for (const Item& item : items) {
+    const bool joins = !batches_.empty() && batches_.back().pass == pass && batches_.back().slot == item.slot &&
+                       batches_.back().submesh == item.submesh && batches_.back().mesh == item.mesh &&
+                       batches_.back().mirrored == item.mirrored;
+    if (!joins) {
+      batches_.push_back(
+          {item.mesh, item.slot, item.submesh, pass, item.mirrored, static_cast<std::uint32_t>(ordered_.size()), 0});
+    }
+    ordered_.insert(ordered_.end(), instances_.begin() + item.first, instances_.begin() + item.first + item.count);
+    batches_.back().count += item.count;
+  }
+}
+
+void Renderer::EndFrame() {
+  if (!inFrame_) return;
+  inFrame_ = false;
+  Gpu& g = *gpu_;
+
+  // Opaque things group by mesh; transparent ones go farthest first, keeping neighbours that
+  // share a mesh together without breaking that order.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    if (a.slot != b.slot) return a.slot < b.slot;
+    if (a.submesh != b.submesh) return a.submesh < b.submesh;
+    if (a.mirrored != b.mirrored) return b.mirrored;
+    return a.order < b.order;
+  });
+  std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order < b.order;
+  });
+  batches_.clear();
+  ordered_.clear();
+  AddBatches(opaque_, Pass::Opaque);
+  AddBatches(shadows_, Pass::Shadow);
+  AddBatches(transparent_, Pass::Transparent);
+  Gpu::Fill(GL_ARRAY_BUFFER, g.instanceBuffer, g.instanceBytes, ordered_.data(), ordered_.size() * sizeof(Instance),
+            GL_STREAM_DRAW);
+
+  const Mat4& vp = camera_.ViewProjection();
+  const Vec3 toSun = -NormalizedOrZero(lighting_.sunDirection);
+  glUseProgram(g.surface.id);
+  glUniformMatrix4fv(g.surface.viewProjection, 1, GL_FALSE, &vp[0][0]);
+  glUniform3f(g.surface.toSun, toSun.x, toSun.y, toSun.z);
+  glUniform3f(g.surface.sunColor, lighting_.sunColor.r, lighting_.sunColor.g, lighting_.sunColor.b);
+  glUniform3f(g.surface.skyColor, lighting_.skyColor.r, lighting_.skyColor.g, lighting_.skyColor.b);
+  glUniform3f(g.surface.groundColor, lighting_.groundColor.r, lighting_.groundColor.g, lighting_.groundColor.b);
+  const Vec3 right = camera_.Right(), up = camera_.Up();
+  glUseProgram(g.sprite.id);
+  glUniformMatrix4fv(g.sprite.viewProjection, 1, GL_FALSE, &vp[0][0]);
+  glUniform3f(g.sprite.cameraRight, right.x, right.y, right.z);
+  glUniform3f(g.sprite.cameraUp, up.x, up.y, up.z);
+
+  // Front faces wind clockwise: the world and the view are left-handed.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  Pass current = Pass::Opaque;
+  bool first = true;
+  for (const Batch& batch : batches_) {
+    if (first || batch.pass != current) {
+      current = batch.pass;
+      first = false;
+      const bool opaque = current == Pass::Opaque;
+      glDepthMask(opaque ? GL_TRUE : GL_FALSE);
+      if (opaque) {
+        glDisable(GL_BLEND);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+      } else {
+        // Shadows and cones lie on the floor: pull them forward so they never fight it.
+        glEnable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+      }
+    }
+    DrawBatch(batch);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glFrontFace(GL_CW);
+
+  if (!lines_.empty()) {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glUseProgram(g.line.id);
+    glUniformMatrix4fv(g.line.viewProjection, 1, GL_FALSE, &vp[0][0]);
+    glBindVertexArray(g.lineVao);
+    Gpu::Fill(GL_ARRAY_BUFFER, g.lineBuffer, g.lineBytes, lines_.data(), lines_.size() * sizeof(LineVertex),
+              GL_STREAM_DRAW);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(lines_.size()));
+    ++stats_.drawCalls;
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawBatch(const Batch& batch) {
+  Gpu& g = *gpu_;
+  const Mesh& mesh = batch.mesh != nullptr ? *batch.mesh : g.quad;
+  MeshBuffers& buffers = g.meshes[batch.slot];
+  if (buffers.version != mesh.Version() || buffers.vao == 0) g.Upload(buffers, mesh);
+  const int count = mesh.IndexCount(batch.submesh);
+  if (count == 0) return;
+
+  const bool sprite = batch.mesh == nullptr;
+  glUseProgram(sprite ? g.sprite.id : g.surface.id);
+  if (sprite || batch.pass == Pass::Transparent) {
+    glDisable(GL_CULL_FACE);  // sprites turn to the camera; translucent shapes show their far side
+  } else {
+    glEnable(GL_CULL_FACE);
+  }
+  glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+  glBindVertexArray(buffers.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
+  const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(Instance);
+  for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+    glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          Offset(base + a * sizeof(Vec4)));
+  }
+  const std::size_t start = static_cast<std::size_t>(mesh.IndexStart(batch.submesh)) * sizeof(std::uint32_t);
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, Offset(start), static_cast<GLsizei>(batch.count));
+  ++stats_.drawCalls;
+  stats_.instances += static_cast<int>(batch.count);
+  stats_.triangles += count / 3 * static_cast<int>(batch.count);
+}
+
+void Renderer::ReadPixels(Image& image) const {
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  image.width = viewport[2];
+  image.height = viewport[3];
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  image.rgba.resize(row * static_cast<std::size_t>(image.height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // OpenGL ES promises only RGBA bytes for reading back; GL's rows run bottom up.
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+  std::vector<std::uint8_t>& px = image.rgba;
+  for (int y = 0; y < image.height / 2; ++y) {
+    auto top = px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row);
+    auto bottom = px.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(image.height - 1 - y) * row);
+    std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+  }
+}
+
+}  // namespace engine

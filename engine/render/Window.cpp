@@ -1,0 +1,204 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+  // Scan codes name physical keys, so WASD keeps its place on every keyboard layout.
+  switch (code) {
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_LSHIFT: return Key::LShift;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_F1: return Key::F1;
+    case SDL_SCANCODE_F11: return Key::F11;
+    default: return std::nullopt;
+  }
+}
+
+void SetContextAttributes(int samples) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
+  // The hints must be in place before the video subsystem starts.
+  if (settings.offscreen) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  } else {
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot start SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+
+  std::unique_ptr<Window> w(new Window());
+  w->settings_ = settings;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (settings.offscreen) flags |= SDL_WINDOW_HIDDEN;
+
+  // Multisampling is a nicety: without it the game still runs.
+  for (int samples : {settings.msaaSamples, 0}) {
+    SetContextAttributes(samples);
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+    if (w->window_ != nullptr) {
+      w->context_ = SDL_GL_CreateContext(w->window_);
+      if (w->context_ != nullptr) break;
+      SDL_DestroyWindow(w->window_);
+      w->window_ = nullptr;
+    }
+    if (samples == 0) break;
+  }
+  if (w->context_ == nullptr) {
+    error = std::string("cannot open an OpenGL ES 3.0 window: ") + SDL_GetError();
+    return nullptr;  // the destructor stops the video subsystem again
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  SDL_GL_SetSwapInterval(settings.vsync && !settings.offscreen ? 1 : 0);
+  w->fullscreen_ = settings.fullscreen;
+  w->ReadSizes();
+  return w;
+}
+
+Window::~Window() {
+  if (context_ != nullptr) SDL_GL_DeleteContext(context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window::Happenings Window::PollEvents(Input& input) {
+  Happenings happened;
+  const Vec2 windowSize{static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)};
+  const bool mouseIsFinger = !HasTouchDevice();
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT:
+        happened.quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+          ReadSizes();
+          happened.resized = true;
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        if (const auto key = KeyOf(e.key.keysym.scancode)) input.SetKey(*key, e.type == SDL_KEYDOWN);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseIsFinger) break;
+        const Vec2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+        mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+        if (mouseDown_) {
+          input.TouchDown(0, at);
+        } else {
+          input.TouchUp(0, at);
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        input.TouchMove(0, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // a mouse already reported itself
+        // Finger positions come normalised to the window, 0..1 from the top left.
+        const Vec2 at{e.tfinger.x * windowSize.x, e.tfinger.y * windowSize.y};
+        const int id = TouchIdOf(static_cast<std::int64_t>(e.tfinger.fingerId), e.type == SDL_FINGERDOWN);
+        if (id < 0) break;
+        if (e.type == SDL_FINGERDOWN) {
+          input.TouchDown(id, at);
+        } else if (e.type == SDL_FINGERMOTION) {
+          input.TouchMove(id, at);
+        } else {
+          input.TouchUp(id, at);
+          ReleaseTouchId(id);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  input.SetWindowSize({static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)});
+  return happened;
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetFullscreen(bool fullscreen) {
+  if (settings_.offscreen || fullscreen == fullscreen_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
+  ReadSizes();
+}
+
+bool Window::HasTouchDevice() const { return SDL_GetNumTouchDevices() > 0; }
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+  return mode.refresh_rate;
+}
+
+void Window::ReadSizes() {
+  SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
+  SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+  windowWidth_ = std::max(windowWidth_, 1);
+  windowHeight_ = std::max(windowHeight_, 1);
+  drawableWidth_ = std::max(drawableWidth_, 1);
+  drawableHeight_ = std::max(drawableHeight_, 1);
+}
+
+int Window::TouchIdOf(std::int64_t finger, bool claim) {
+  for (std::size_t i = 0; i < fingers_.size(); ++i)
+    if (fingers_[i] == finger) return static_cast<int>(i) + 1;
+  if (!claim) return -1;
+  for (std::size_t i = 0; i < fingers_.size(); ++i) {
+    if (fingers_[i] == kNoFinger) {
+      fingers_[i] = finger;
+      return static_cast<int>(i) + 1;
+    }
+  }
+  return -1;  // more fingers than a game needs: the extra ones are ignored
+}
+
+void Window::ReleaseTouchId(int id) {
+  if (id >= 1 && id <= static_cast<int>(fingers_.size())) fingers_[static_cast<std::size_t>(id - 1)] = kNoFinger;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Input;
+
+// The game's window with its OpenGL ES 3.0 context, made current on creation. Off screen
+// (SDL's offscreen driver with an EGL pixel buffer) nothing is shown and no display is
+// needed; that is how screenshots are taken on machines without one. SDL's own mouse-from-
+// touch and touch-from-mouse translation is switched off, so each tap arrives exactly once:
+// fingers arrive as touches, and the left mouse button stands in for a finger only where no
+// touch screen exists.
+class Window {
+ public:
+  struct Settings {
+    std::string title = "Sneak";
+    int width = 540;    // logical size of the window, in screen points
+    int height = 960;
+    bool resizable = true;
+    bool fullscreen = false;
+    bool vsync = true;      // present at the display's refresh rate
+    bool offscreen = false;
+    int msaaSamples = 4;    // 0 for none; dropped when the driver cannot give it
+  };
+
+  // Opens the window; nothing, with a message, when SDL or the GL context fails.
+  static std::unique_ptr<Window> Open(const Settings& settings, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // What happened to the window itself since the last poll.
+  struct Happenings {
+    bool quit = false;     // the player closed the window
+    bool resized = false;  // the window or drawable size changed; read the sizes again
+  };
+
+  // Feeds keys and touches that arrived since the last call into input, with positions in
+  // logical window pixels from the top left, and keeps input's window size up to date.
+  Happenings PollEvents(Input& input);
+  void SwapBuffers();
+
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const { return fullscreen_; }
+  bool IsOffscreen() const { return settings_.offscreen; }
+  // Whether a touch screen is present; where none is, the mouse stands in for a finger.
+  bool HasTouchDevice() const;
+  // Refresh rate of the window's display in hertz, 60 when the display does not say.
+  int RefreshRate() const;
+
+  // The size GL draws in, in pixels; larger than the window on high-density screens.
+  int DrawableWidth() const { return drawableWidth_; }
+  int DrawableHeight() const { return drawableHeight_; }
+  // The window's size in screen points, which mouse positions are given in.
+  int WindowWidth() const { return windowWidth_; }
+  int WindowHeight() const { return windowHeight_; }
+
+ private:
+  Window() = default;
+  void ReadSizes();
+  // A small touch id for an SDL finger, stable while it is down; -1 when none is free or known.
+  int TouchIdOf(std::int64_t finger, bool claim);
+  void ReleaseTouchId(int id);
+
+  Settings settings_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool fullscreen_ = false;
+  int drawableWidth_ = 0;
+  int drawableHeight_ = 0;
+  int windowWidth_ = 0;
+  int windowHeight_ = 0;
+  // Which SDL finger holds touch id i + 1; the mouse, standing in for a finger, uses 0.
+  static constexpr std::int64_t kNoFinger = -1;
+  std::array<std::int64_t, 10> fingers_{kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger,
+                                        kNoFinger, kNoFinger, kNoFinger, kNoFinger, kNoFinger};
+  bool mouseDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+// Renders the fixture room off screen and checks the picture's colours where the floor, a
+// wall, a hiding spot, a vision cone and a blob shadow must show.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/app/EngineSetup.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "offscreen_window.h"
+#include "render_fixture.h"
+
+namespace engine {
+namespace {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// The fixture's colours and light; the sun shines straight down.
+constexpr Color kFloor{0.80f, 0.82f, 0.86f, 1.0f};
+constexpr Color kWall{242 / 255.0f, 90 / 255.0f, 76 / 255.0f, 1.0f};
+constexpr Color kSpotOwn{0.2f, 0.7f, 0.3f, 1.0f};
+constexpr Color kSpotB{0.2f, 0.3f, 0.9f, 1.0f};
+constexpr Color kSky{0.55f, 0.75f, 0.95f, 1.0f};
+const float kFacingUp = Lighting{}.skyColor.r + Lighting{}.sunColor.r;  // grey light: r = g = b
+
+// Lighting and blending round; channels may be this far from the worked value.
+constexpr int kTolerance = 12;
+
+Rgba Shade(Color albedo, float light) {
+  auto channel = [light](float v) { return static_cast<std::uint8_t>(std::min(v * light, 1.0f) * 255.0f + 0.5f); };
+  return {channel(albedo.r), channel(albedo.g), channel(albedo.b), 255};
+}
+
+Rgba Over(Rgba below, Color top) {
+  auto channel = [&](int c, float v) {
+    return static_cast<std::uint8_t>(below[static_cast<std::size_t>(c)] * (1.0f - top.a) + v * 255.0f * top.a + 0.5f);
+  };
+  return {channel(0, top.r), channel(1, top.g), channel(2, top.b), 255};
+}
+
+void ExpectNear(Rgba actual, Rgba expected, const char* what) {
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], kTolerance) << what << ", channel " << c;
+  EXPECT_EQ(actual[3], 255) << what << ": the picture must be opaque";
+}
+
+// A vision cone's fan on the floor: apex at the origin, rays from -spread to +spread degrees.
+void BuildCone(Mesh& mesh, float spread, float radius) {
+  std::vector<Vec3> v{Vec3{0.0f}};
+  for (int i = 0; i <= 8; ++i) v.push_back(DirectionFromYaw(-spread + 2.0f * spread * i / 8.0f) * radius);
+  std::vector<std::uint32_t> t;
+  for (std::uint32_t k = 0; k + 2 < v.size(); ++k) t.insert(t.end(), {0, k + 1, k + 2});
+  mesh.Clear();
+  mesh.SetVertices(v);
+  mesh.SetTriangles(t);
+  mesh.RecalculateNormals();
+}
+
+class RoomPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    window_ = testing::OpenOffscreenWindow(270, 480, error);
+    if (!window_) GTEST_SKIP() << "no GL context off screen: " << error;
+    harness_ = std::make_unique<Harness>(testing::RenderFixtureOptions(), testing::WithRendering(window_.get()));
+    harness_->LoadSceneFile("scenes/Room.json");
+    system_ = harness_->GetEngine().GetSystem<RenderSystem>();
+    ASSERT_TRUE(system_->CanDraw());
+    cone_ = std::make_shared<Mesh>("View Mesh");
+    cone_->SetDynamic(true);
+    BuildCone(*cone_, 30.0f, 3.0f);
+    harness_->Get<MeshFilter>("Cone")->SetMesh(cone_);
+  }
+
+  void Shoot() {
+    harness_->Step();
+    ASSERT_TRUE(system_->Capture(image_));
+    if (const char* dir = std::getenv("SNEAK_SCREENSHOT_DIR")) {
+      std::string error;
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      EXPECT_TRUE(WritePng(image_, std::string(dir) + "/" + name + ".png", error)) << error;
+    }
+  }
+
+  Rgba At(Vec3 world) const {
+    const Vec3 p = Camera::Main(harness_->GetEngine())->WorldToScreenPoint(world);
+    return image_.Pixel(static_cast<int>(p.x), image_.height - 1 - static_cast<int>(p.y));
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Harness> harness_;
+  RenderSystem* system_ = nullptr;
+  std::shared_ptr<Mesh> cone_;
+  Image image_;
+};
+
+TEST_F(RoomPicture, FloorWallSpotConeAndShadowShowTheirColours) {
+  Shoot();
+  const Rgba floor = At({1.0f, 0.0f, -3.0f});
+  ExpectNear(floor, Shade(kFloor, kFacingUp), "bare floor");
+  ExpectNear(At({2.5f, 2.0f, 0.0f}), Shade(kWall, kFacingUp), "top of the wall");
+  ExpectNear(At({-2.5f, 1.0f, 3.0f}), Shade(kSpotOwn, kFacingUp), "top of the hiding spot, own look");
+  ExpectNear(At({-2.5f, 0.0f, 1.0f}), Over(floor, {1, 1, 0, 0.4f}), "cone over the floor");
+  ExpectNear(At({0.0f, 0.0f, 0.0f}), floor, "where the switched-off renderer stands");
+  EXPECT_LT(At({0.0f, 0.0f, 3.0f})[0] + 40, floor[0]) << "the blob shadow darkens the floor";
+  ExpectNear(image_.Pixel(4, 4), Shade(kSky, 1.0f), "sky beyond the floor");
+}
+
+TEST_F(RoomPicture, HidingSpotBlendsToColorB) {
+  Material* spot = harness_->Get<MeshRenderer>("Spot")->GetMaterial();
+  spot->SetFloat("_Blend", 1.0f);
+  Shoot();
+  ExpectNear(At({-2.5f, 1.0f, 3.0f}), Shade(kSpotB, kFacingUp), "hiding spot at _Blend 1");
+  spot->SetFloat("_Blend", 0.5f);
+  Shoot();
+  // Half way; the own look's stripes may darken its half by a few steps more.
+  const Rgba half = At({-2.5f, 1.0f, 3.0f});
+  const Rgba own = Shade(kSpotOwn, kFacingUp), b = Shade(kSpotB, kFacingUp);
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(half[c], (own[c] + b[c]) / 2, kTolerance + 6) << "channel " << c;
+}
+
+TEST_F(RoomPicture, RebuiltConeLeavesNoStaleTriangles) {
+  BuildCone(*cone_, 60.0f, 4.0f);
+  Shoot();
+  const Vec3 edge = Vec3{-2.5f, 0.0f, -1.0f} + DirectionFromYaw(45.0f) * 3.5f;
+  const Rgba floor = At({1.0f, 0.0f, -3.0f});
+  ExpectNear(At(edge), Over(floor, {1, 1, 0, 0.4f}), "the wide cone reaches out");
+  BuildCone(*cone_, 10.0f, 2.0f);
+  Shoot();
+  ExpectNear(At(edge), floor, "after the rebuild the wide cone is gone");
+  ExpectNear(At({-2.5f, 0.0f, 0.5f}), Over(floor, {1, 1, 0, 0.4f}), "the narrow cone shows");
+}
+
+TEST_F(RoomPicture, RecolouringOneRendererRecoloursOnlyIt) {
+  // Wall and Hidden share the Wall material; the hidden one is switched on and recoloured.
+  MeshRenderer* hidden = harness_->Get<MeshRenderer>("Hidden");
+  hidden->SetEnabled(true);
+  hidden->GetMaterial()->SetColor(Color{0.1f, 0.2f, 0.9f, 1.0f});
+  Shoot();
+  ExpectNear(At({0.0f, 1.0f, 0.0f}), Shade({0.1f, 0.2f, 0.9f, 1.0f}, kFacingUp), "the recoloured box");
+  ExpectNear(At({2.5f, 2.0f, 0.0f}), Shade(kWall, kFacingUp), "the wall keeps its colour");
+}
+
+TEST_F(RoomPicture, MirroredObjectsKeepTheirFaces) {
+  harness_->Find("Wall")->GetTransform().SetLocalScale({-1.0f, 2.0f, 4.0f});
+  Shoot();
+  ExpectNear(At({2.5f, 2.0f, 0.0f}), Shade(kWall, kFacingUp), "top of the mirrored wall");
+}
+
+TEST_F(RoomPicture, F1ShowsTheDebugOverlayOverEverything) {
+  const Color magenta{1, 0, 1, 1};
+  const auto drawing = system_->DebugDraw.Subscribe([&](Renderer& r) {
+    r.DrawWireBox(harness_->Find("Wall")->GetTransform().LocalToWorld(), Vec3{1.0f}, magenta);
+  });
+  // The wall's near top edge, seen from the camera.
+  auto overlayAt = [&](Vec3 world) {
+    const Vec3 p = Camera::Main(harness_->GetEngine())->WorldToScreenPoint(world);
+    int found = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const Rgba px = image_.Pixel(static_cast<int>(p.x) + dx, image_.height - 1 - static_cast<int>(p.y) + dy);
+        found += px[0] > 230 && px[1] < 40 && px[2] > 230;
+      }
+    return found > 0;
+  };
+  const Vec3 edge{2.5f, 2.0f, -2.0f};
+  Shoot();
+  EXPECT_FALSE(system_->DebugOverlay());
+  EXPECT_FALSE(overlayAt(edge));
+  harness_->GetInput().SetKey(Key::F1, true);
+  Shoot();
+  EXPECT_TRUE(system_->DebugOverlay());
+  EXPECT_TRUE(overlayAt(edge));
+  harness_->GetInput().SetKey(Key::F1, false);
+  Shoot();
+  EXPECT_TRUE(system_->DebugOverlay()) << "releasing the key keeps it on";
+}
+
+TEST_F(RoomPicture, ScreenshotIsWrittenAsPng) {
+  harness_->Step();
+  const std::string path = ::testing::TempDir() + "sneak_room.png";
+  std::string error;
+  ASSERT_TRUE(system_->SaveScreenshot(path, error)) << error;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char magic[8] = {};
+  EXPECT_EQ(std::fread(magic, 1, 8, f), 8u);
+  std::fclose(f);
+  std::remove(path.c_str());
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(magic) + 1, 3), "PNG");
+  EXPECT_FALSE(system_->SaveScreenshot("/nonexistent-dir/x.png", error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
+}
+
+TEST(InstalledEngine, DrawsOffScreenAndTakesScreenshots) {
+  // What the program does for --screenshot: install the engine with an off-screen window.
+  Harness h(testing::RenderFixtureOptions(), [](Engine& e) { InstallEngine(e, {.window = true, .offscreen = true}); });
+  RenderSystem* system = h.GetEngine().GetSystem<RenderSystem>();
+  ASSERT_NE(system, nullptr);
+  if (!system->CanDraw()) GTEST_SKIP() << "no GL context off screen";
+  testing::KeepGlDriverResident();
+  h.LoadSceneFile("scenes/Room.json");
+  h.Step(3);
+  Image image;
+  ASSERT_TRUE(system->Capture(image));
+  EXPECT_EQ(image.width, 540);
+  EXPECT_EQ(image.height, 960);
+  const Vec3 wallTop = Camera::Main(h.GetEngine())->WorldToScreenPoint({2.5f, 2.0f, 0.0f});
+  ExpectNear(image.Pixel(static_cast<int>(wallTop.x), 959 - static_cast<int>(wallTop.y)), Shade(kWall, kFacingUp),
+             "top of the wall");
+  EXPECT_GT(system->LastFrame().drawCalls, 0);
+  EXPECT_FALSE(system->QuitRequested());
+}
+
+}  // namespace
+}  // namespace engine
