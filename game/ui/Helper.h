@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/core/Handle.h"
 #include "engine/scene/Routine.h"
 
 namespace engine {
+class Camera;
+class Engine;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -16,6 +19,9 @@ namespace game {
 class Helper {
  public:
   Helper() = delete;
+
+  // The main camera, kept until it is destroyed (a scene change) and then looked up again.
+  static engine::Camera* Camera(engine::Engine& engine);
 
   // The one wait object of that many seconds: the first request makes it, every later request
   // with the same value gets the same object, so routines waiting a fixed time allocate
@@ -26,6 +32,7 @@ class Helper {
   static void DeleteChildren(engine::Transform& node);
 
  private:
+  static inline engine::Handle<engine::Camera> _camera;
   // Keyed by the float's bits: every value, NaN included, has exactly one entry.
   static inline std::unordered_map<std::uint32_t, engine::WaitForSeconds> WaitDictionary;
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/app/EngineSetup.h"
+#include "engine/app/Harness.h"
+#include "engine/render/Camera.h"
 #include "game/ui/Helper.h"
 
 namespace {
@@ -12,6 +15,17 @@ TEST(WaitCache, OneObjectPerDuration) {
   EXPECT_NE(&game::Helper::GetWait(1.5f), &second);
   EXPECT_EQ(second.Seconds(), 1.0f);
   EXPECT_EQ(game::Helper::GetWait(1.5f).Seconds(), 1.5f);
+}
+
+TEST(MainCamera, IsTheNewScenesAfterASceneChange) {
+  engine::Harness h({}, [](engine::Engine& e) { engine::InstallEngine(e, {}); });
+  const char* scene = R"({"objects": [{"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})";
+  h.LoadSceneText(scene, "first");
+  ASSERT_EQ(game::Helper::Camera(h.GetEngine()), h.Get<engine::Camera>("Eye"));
+  h.LoadSceneText(scene, "second");
+  engine::Camera* camera = game::Helper::Camera(h.GetEngine());
+  ASSERT_EQ(camera, h.Get<engine::Camera>("Eye"));
+  EXPECT_EQ(camera->GetObject().GetScene().Name(), "second");
 }
 
 }  // namespace
