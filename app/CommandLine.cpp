@@ -57,6 +57,11 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       auto v = value("FILE");
       if (!v || v->empty()) return "--screenshot needs a PNG file to write";
       screenshot = *v;
+    } else if (flag == "--ads") {
+      auto v = value("MODE");
+      if (!v || (*v != "watched" && *v != "closed" && *v != "none"))
+        return "--ads needs watched, closed or none";
+      ads = *v;
     } else if (flag == "--input") {
       auto v = value("FILE");
       if (!v || v->empty()) return "--input needs a script file";
@@ -77,6 +82,7 @@ const char* CommandLine::Usage() {
          "  --data-dir DIR    the save folder\n"
          "  --scene K         start at build index K\n"
          "  --input FILE      a timed input script\n"
+         "  --ads MODE        adverts answer as scripted: watched, closed or none\n"
          "  --trace           one JSON line per game event on standard output\n"
          "  --dump            the scene tree as JSON when the run ends\n"
          "  --screenshot FILE render off screen and write the last frame as PNG\n";

@@ -16,6 +16,8 @@ struct CommandLine {
   std::string dataDir;
   std::optional<int> scene;
   std::string inputFile;
+  // The scripted publisher's answers: watched, closed or none; empty for the run's own publisher.
+  std::string ads;
   bool trace = false;
   bool dump = false;
   std::string screenshot;

@@ -13,6 +13,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/PublisherSystem.h"
+#include "engine/services/ScriptedPublisher.h"
 #include "game/GameComponents.h"
 
 namespace {
@@ -27,6 +29,11 @@ int Run(const CommandLine& cl) {
   const bool screenshot = !cl.screenshot.empty();
   const bool window = !cl.headless || screenshot;
   engine::InstallEngine(engine, {.window = window, .offscreen = screenshot || cl.headless, .audioDevice = !cl.headless && !screenshot});
+  if (!cl.ads.empty()) {
+    std::string error;
+    engine.GetSystem<engine::PublisherSystem>()->Replace(
+        engine::ScriptedPublisher::ForAdsFlag(cl.ads, error, &engine.GetTrace()));
+  }
   game::InstallGame(engine);
 
   if (cl.trace) engine.GetTrace().SetOutput(&std::cout);

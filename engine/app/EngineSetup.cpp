@@ -4,8 +4,15 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/OverlayPublisher.h"
+#include "engine/services/PublisherSystem.h"
+#include "engine/services/ScriptedPublisher.h"
+#include "engine/ui/InstallUi.h"
+#include "engine/ui/UIRenderer.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
@@ -27,7 +34,36 @@ void InstallEngine(Engine& engine, const EngineSetup& setup) {
     window = Window::Open(settings, error);
     if (!window) engine.GetLog().Error("no window, so nothing will be drawn: " + error);
   }
-  engine.AddSystem<RenderSystem>(engine, std::move(window));
+  const bool drawn = window != nullptr;
+  RenderSystem& render = engine.AddSystem<RenderSystem>(engine, std::move(window));
+
+  InstallUi(engine);
+  UISystem& ui = *engine.GetSystem<UISystem>();
+  ui.SetCameraSource([&engine]() -> std::optional<UICamera> {
+    const Camera* camera = Camera::Main(engine);
+    if (!camera) return std::nullopt;
+    const CameraView& view = camera->View();
+    return UICamera{view.ViewProjection(), view.Position(), view.Rotation()};
+  });
+  if (render.CanDraw()) {
+    std::string error;
+    if (auto overlay = UIRenderer::Create(ui, error)) {
+      render.AddOverlay(std::move(overlay));
+    } else {
+      engine.GetLog().Error("the UI cannot be drawn: " + error);
+    }
+  }
+
+  // Adverts show as overlays in a window someone looks at; elsewhere they answer as scripted.
+  std::unique_ptr<PublisherServices> publisher;
+  if (drawn && !setup.offscreen) {
+    OverlayPublisher::Options options;
+    options.saveFolder = engine.DataDir();
+    publisher = std::make_unique<OverlayPublisher>(engine, options, &engine.GetTrace());
+  } else {
+    publisher = std::make_unique<ScriptedPublisher>(ScriptedPublisher::Answers{}, &engine.GetTrace());
+  }
+  engine.AddSystem<PublisherSystem>(engine, std::move(publisher));
 }
 
 }  // namespace engine

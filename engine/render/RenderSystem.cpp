@@ -108,6 +108,10 @@ bool RenderSystem::SaveScreenshot(const std::string& path, std::string& error) {
   return WritePng(image, path, error);
 }
 
+void RenderSystem::AddOverlay(std::unique_ptr<ScreenOverlay> overlay) {
+  if (overlay) overlays_.push_back(std::move(overlay));
+}
+
 const Renderer::Stats& RenderSystem::LastFrame() const { return renderer_ ? renderer_->LastFrame() : noFrame_; }
 
 void RenderSystem::Draw() {
@@ -117,6 +121,7 @@ void RenderSystem::Draw() {
   if (camera == nullptr) {
     renderer_->BeginFrame(CameraView{}, kNoCamera, width, height);
     renderer_->EndFrame();
+    for (auto& overlay : overlays_) overlay->Draw(width, height);
     return;
   }
   renderer_->SetLighting(lights_.empty() ? Lighting{} : lights_.front()->GetLighting());
@@ -134,6 +139,7 @@ void RenderSystem::Draw() {
   for (const ParticleSystem* p : particles_) renderer_->DrawParticles(p->Emitter());
   if (overlay_) DebugDraw.Raise(*renderer_);
   renderer_->EndFrame();
+  for (auto& overlay : overlays_) overlay->Draw(width, height);
 }
 
 void RenderSystem::Add(MeshRenderer& renderer) { AddTo(renderers_, renderer); }

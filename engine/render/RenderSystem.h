@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/scene/System.h"
 
 namespace engine {
@@ -67,6 +68,9 @@ class RenderSystem : public System {
   void SetDebugOverlay(bool on) { overlay_ = on; }
   Event<Renderer&> DebugDraw;
 
+  // Draws over every frame after the scene, in the order added; kept while the window is.
+  void AddOverlay(std::unique_ptr<ScreenOverlay> overlay);
+
   // Draw calls and the like of the last frame, and the milliseconds Render took.
   const Renderer::Stats& LastFrame() const;
   float LastRenderMilliseconds() const { return renderMilliseconds_; }
@@ -95,6 +99,8 @@ class RenderSystem : public System {
   std::unique_ptr<Window> ownWindow_;  // before the renderer: its GL context outlives it
   Window* window_;
   std::unique_ptr<Renderer> renderer_;
+  // After the window and the renderer, so they go first, while the GL context still lives.
+  std::vector<std::unique_ptr<ScreenOverlay>> overlays_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particles_;
   std::vector<BlobShadow*> shadows_;

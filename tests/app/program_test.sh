@@ -16,6 +16,8 @@ echo "$out" | grep -q '^{"frame":0,"event":"scene","index":0,"name":"Boot"}$' ||
 "$sneak" --headless --bogus >/dev/null 2>&1; check "unknown flag" 2 $?
 "$sneak" --headless --frames ten >/dev/null 2>&1; check "bad frame count" 2 $?
 "$sneak" --headless --dt 0 >/dev/null 2>&1; check "bad frame time" 2 $?
+"$sneak" --headless --ads sometimes >/dev/null 2>&1; check "bad advert answer" 2 $?
+"$sneak" --headless --frames 2 --ads none --data-dir "$data" >/dev/null 2>&1; check "scripted adverts" 0 $?
 "$sneak" --headless --scene 99 --data-dir "$data" >/dev/null 2>&1; check "scene outside the build" 1 $?
 
 printf '0 key left down\n1 fly away\n' >"$data/bad.input"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Trace;
+
+// The publisher's services the game calls: adverts, the settings menu and analytics, behind
+// one interface so that the desktop overlays, the scripted fake of tests and headless runs,
+// and a phone SDK later are interchangeable. Callbacks run on the main thread, either at once
+// or during a later frame, exactly once per call. With a trace, every call and every callback
+// writes {"event":"publisher","call":NAME,...arguments} to it.
+class PublisherServices {
+ public:
+  explicit PublisherServices(Trace* trace = nullptr) : trace_(trace) {}
+  virtual ~PublisherServices() = default;
+  PublisherServices(const PublisherServices&) = delete;
+  PublisherServices& operator=(const PublisherServices&) = delete;
+
+  // Whether a rewarded video can be shown now.
+  bool IsRewardedVideoAvailable();
+  // Shows a rewarded video; done(true) when the player watched it to the end and earned the
+  // reward, done(false) when it was closed early or none could be shown.
+  void ShowRewardedVideo(std::function<void(bool rewarded)> done);
+  // Shows an interstitial advert after delay seconds (-1 or 0: none); done() when it closes,
+  // or at once when none is shown. force shows one even where the publisher would skip it.
+  void ShowInterstitial(std::function<void()> done, float delay, bool force);
+  // Opens the publisher's settings menu; nothing comes back.
+  void ShowSettings();
+  void ReportGameStart(int level);
+  void ReportGameFinish(bool completed, int score);
+
+  // Frame work of services that show something; the publisher system calls it once a frame.
+  virtual void Update(float /*dt*/) {}
+
+ protected:
+  virtual bool RewardedVideoAvailable() = 0;
+  virtual void PlayRewardedVideo(std::function<void(bool)> done) = 0;
+  virtual void PlayInterstitial(std::function<void()> done, float delay, bool force) = 0;
+  virtual void OpenSettings() = 0;
+  virtual void LogGameStart(int level) = 0;
+  virtual void LogGameFinish(bool completed, int score) = 0;
+
+  // Every call and callback, described as it is traced; the scripted fake keeps them.
+  virtual void Noted(const nlohmann::ordered_json& /*call*/) {}
+
+ private:
+  void Note(nlohmann::ordered_json call);
+
+  Trace* trace_;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/scene/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+UISystem::UISystem(Engine& engine) : engine_(engine) {}
+
+Vec2 UISystem::ScreenSize() const { return engine_.GetInput().WindowSize(); }
+
+void UISystem::Layout() {
+  if (cameraSource_) camera_ = cameraSource_();
+  SortCanvases();
+  elements_.clear();
+  const Vec2 screen = ScreenSize();
+  for (Canvas* canvas : order_) {
+    canvas->LayoutRoot(screen, Camera());
+    if (!canvas->HasProjection()) continue;
+    Walk(canvas->GetObject(), *canvas, nullptr, {}, true);
+  }
+}
+
+Graphic* UISystem::Raycast(Vec2 screen) const {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it)
+    if (it->catchesTouches && it->rect->ContainsScreenPoint(screen)) return it->graphic;
+  return nullptr;
+}
+
+bool UISystem::IsPointerOverUI(Vec2 screen) {
+  Layout();
+  return Raycast(screen) != nullptr;
+}
+
+Button* UISystem::FindButton(std::string_view name) {
+  Layout();
+  for (Canvas* canvas : order_) {
+    buttons_.clear();
+    canvas->GetObject().GetComponentsInChildren<Button>(buttons_);
+    for (Button* b : buttons_) {
+      const Object& o = b->GetObject();
+      if (!b->IsEnabled() || (o.Name() != name && o.Path() != name)) continue;
+      // A button that a tap could not reach (under a hidden group, say) is not showing.
+      const UIRect* rect = o.GetComponent<UIRect>();
+      if (rect && rect->Reachable()) return b;
+    }
+  }
+  return nullptr;
+}
+
+EventSystem* UISystem::CurrentEventSystem() const {
+  for (const auto& e : eventSystems_)
+    if (EventSystem* s = e.Get(); s && s->IsEnabled()) return s;
+  return nullptr;
+}
+
+const UIDrawList& UISystem::FrameDrawList() {
+  if (builtFrame_ != engine_.GetTime().Frame()) BuildDrawList();
+  return drawList_;
+}
+
+void UISystem::BuildDrawList() {
+  builtFrame_ = engine_.GetTime().Frame();
+  Layout();
+  drawList_.Clear();
+  for (const Element& e : elements_) {
+    if (e.alpha <= CanvasGroup::kHiddenAlpha || !e.rect->OnScreen()) continue;
+    const auto& c = e.rect->ScreenCorners();
+    const Rect& rect = e.rect->LocalRect();
+    const float width = rect.Size().x;
+    const Canvas* canvas = e.rect->GetCanvas();
+    const float perUnit = width > 1e-6f ? glm::length(c[3] - c[0]) / width : (canvas ? canvas->ScaleFactor() : 1.0f);
+    UIPlacement placement{&e.rect->ToScreen(), rect, {1.0f, 1.0f, 1.0f, e.alpha}, perUnit};
+    placement.FindFlatForm();
+    e.graphic->Populate(drawList_, placement);
+  }
+}
+
+void UISystem::BeginFrame() {
+  Layout();
+  if (EventSystem* events = CurrentEventSystem()) events->Process(engine_.GetInput(), *this);
+}
+
+void UISystem::Render() { FrameDrawList(); }
+
+void UISystem::AddCanvas(Canvas& canvas) {
+  for (const auto& c : canvases_)
+    if (c.Get() == &canvas) return;
+  canvases_.push_back(HandleTo(&canvas));
+}
+
+void UISystem::RemoveCanvas(Canvas& canvas) {
+  std::erase_if(canvases_, [&](const Handle<Canvas>& c) { return !c || c.Get() == &canvas; });
+  std::erase(order_, &canvas);
+}
+
+void UISystem::AddEventSystem(EventSystem& system) {
+  for (const auto& e : eventSystems_)
+    if (e.Get() == &system) return;
+  eventSystems_.push_back(HandleTo(&system));
+}
+
+void UISystem::RemoveEventSystem(EventSystem& system) {
+  std::erase_if(eventSystems_, [&](const Handle<EventSystem>& e) { return !e || e.Get() == &system; });
+}
+
+void UISystem::SortCanvases() {
+  order_.clear();
+  for (const auto& c : canvases_)
+    if (Canvas* canvas = c.Get(); canvas && canvas->IsEnabled()) order_.push_back(canvas);
+  // World-space panels first, far to near; then screen-space canvases in rising sort order.
+  // Canvases are few: a stable insertion sort, which needs no scratch memory.
+  auto before = [](const Canvas* a, const Canvas* b) {
+    const bool aWorld = a->Mode() == CanvasMode::WorldSpace;
+    const bool bWorld = b->Mode() == CanvasMode::WorldSpace;
+    if (aWorld != bWorld) return aWorld;
+    if (aWorld) return a->Depth() > b->Depth();
+    return a->SortOrder() < b->SortOrder();
+  };
+  for (std::size_t i = 1; i < order_.size(); ++i)
+    for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+}
+
+void UISystem::Walk(Object& object, Canvas& canvas, const UIRect* parent, GroupState state, bool root) {
+  UIRect* rect = root ? &canvas : object.GetComponent<UIRect>();
+  if (!root && rect) {
+    // A canvas further down is the root of its own tree.
+    if (dynamic_cast<Canvas*>(rect)) return;
+    rect->LayoutUnder(parent);
+  }
+  if (rect) {
+    if (const CanvasGroup* group = rect->OwnGroup(); group && group->IsEnabled()) {
+      if (group->IgnoreParentGroups()) state = {};
+      state.alpha *= group->Alpha();
+      state.interactable &= group->Interactable();
+      state.blocks &= group->BlocksRaycasts();
+    }
+    rect->PlaceOnScreen(canvas.Projection(), canvas);
+    const bool reachable = canvas.Mode() == CanvasMode::ScreenSpace && state.blocks &&
+                           state.alpha > CanvasGroup::kHiddenAlpha && rect->OnScreen();
+    rect->SetGroupState(state.interactable, reachable);
+    if (Graphic* graphic = rect->OwnGraphic(); graphic && graphic->IsEnabled())
+      elements_.push_back({rect, graphic, state.alpha, reachable && graphic->RaycastTarget()});
+  }
+  const auto& children = object.GetTransform().Children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    Object& child = children[i]->GetObject();
+    if (child.ActiveInHierarchy()) Walk(child, canvas, rect, state, false);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+// The publisher services: the scripted fake answers as told and keeps every call, the --ads
+// flag picks its answers, every call is traced, and the desktop overlays call back when the
+// player closes them.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/Harness.h"
+#include "engine/core/Trace.h"
+#include "engine/services/OverlayPublisher.h"
+#include "engine/services/PublisherSystem.h"
+#include "engine/services/ScriptedPublisher.h"
+#include "engine/ui/InstallUi.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::ScriptedPublisher;
+
+// What the game hears back: -1 before any callback, then 0 or 1.
+struct Heard {
+  int rewarded = -1;
+  int interstitials = 0;
+};
+
+void AskForBoth(engine::PublisherServices& p, Heard& heard) {
+  p.ShowRewardedVideo([&](bool rewarded) { heard.rewarded = rewarded ? 1 : 0; });
+  p.ShowInterstitial([&] { ++heard.interstitials; }, -1.0f, false);
+}
+
+TEST(ScriptedPublisher, CallsBackWithTheAnswerItWasGiven) {
+  for (const bool watched : {true, false}) {
+    ScriptedPublisher p({true, watched, false});
+    Heard heard;
+    EXPECT_TRUE(p.IsRewardedVideoAvailable());
+    AskForBoth(p, heard);
+    EXPECT_EQ(heard.rewarded, watched ? 1 : 0);
+    EXPECT_EQ(heard.interstitials, 1);
+    EXPECT_EQ(p.CountOf("ShowRewardedVideo"), 1);
+    EXPECT_EQ(p.Calls().back(), (nlohmann::ordered_json{{"call", "InterstitialDone"}}));
+  }
+}
+
+TEST(ScriptedPublisher, HeldCallbacksWaitForTheirRelease) {
+  ScriptedPublisher p({true, true, true});
+  Heard heard;
+  AskForBoth(p, heard);
+  EXPECT_EQ(heard.rewarded, -1);
+  EXPECT_EQ(heard.interstitials, 0);
+  EXPECT_EQ(p.HeldCallbacks(), 2u);
+  p.ReleaseCallbacks();
+  EXPECT_EQ(heard.rewarded, 1);
+  EXPECT_EQ(heard.interstitials, 1);
+}
+
+TEST(ScriptedPublisher, TheAdsFlagChoosesItsAnswers) {
+  struct Case {
+    const char* flag;
+    bool available;
+    int rewarded;
+  };
+  const Case cases[] = {{"watched", true, 1}, {"closed", true, 0}, {"none", false, 0}};
+  for (const Case& c : cases) {
+    std::string error;
+    auto p = ScriptedPublisher::ForAdsFlag(c.flag, error);
+    ASSERT_TRUE(p) << c.flag;
+    Heard heard;
+    EXPECT_EQ(p->IsRewardedVideoAvailable(), c.available) << c.flag;
+    AskForBoth(*p, heard);
+    EXPECT_EQ(heard.rewarded, c.rewarded) << c.flag;
+    EXPECT_EQ(heard.interstitials, 1) << c.flag;
+  }
+  std::string error;
+  EXPECT_FALSE(ScriptedPublisher::ForAdsFlag("sometimes", error));
+  EXPECT_NE(error.find("sometimes"), std::string::npos);
+}
+
+TEST(ScriptedPublisher, EveryCallIsTraced) {
+  std::ostringstream out;
+  engine::Trace trace;
+  trace.SetOutput(&out);
+  trace.SetFrameSource([] { return 7u; });
+  ScriptedPublisher p({false, false, false}, &trace);
+  p.ReportGameStart(3);
+  p.ReportGameFinish(true, 120);
+  p.ShowInterstitial({}, 2.5f, true);
+  EXPECT_EQ(out.str(),
+            "{\"frame\":7,\"event\":\"publisher\",\"call\":\"ReportGameStart\",\"level\":3}\n"
+            "{\"frame\":7,\"event\":\"publisher\",\"call\":\"ReportGameFinish\",\"completed\":true,\"score\":120}\n"
+            "{\"frame\":7,\"event\":\"publisher\",\"call\":\"ShowInterstitial\",\"delay\":2.5,\"force\":true}\n"
+            "{\"frame\":7,\"event\":\"publisher\",\"call\":\"InterstitialDone\"}\n");
+}
+
+// The overlays, driven through scripted clicks at 60 frames a second.
+class OverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = fs::temp_directory_path() / ("sneak-publisher-" + std::to_string(::getpid()) + "-" + test->name());
+    fs::remove_all(folder_);
+    engine::OverlayPublisher::Options options;
+    options.saveFolder = folder_;
+    options.rewardedSeconds = 2.0f;
+    options.interstitialSeconds = 1.0f;
+    options.isSoundOn = [this] { return sound_; };
+    options.setSoundOn = [this](bool on) { sound_ = on; };
+    engine::EngineOptions e;
+    e.contentDir = SNEAK_TEST_FIXTURES "/content";
+    h_ = std::make_unique<engine::Harness>(e, [&](engine::Engine& engine) {
+      engine::InstallUi(engine);
+      auto overlay = std::make_unique<engine::OverlayPublisher>(engine, options);
+      overlay_ = overlay.get();
+      engine.AddSystem<engine::PublisherSystem>(engine, std::move(overlay));
+    });
+    h_->LoadSceneText(R"({"objects": []})");
+    h_->Step();
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  void Click(const char* name) {
+    h_->GetInput().QueueClick(name);
+    h_->Step();
+  }
+
+  fs::path folder_;
+  bool sound_ = true;
+  std::unique_ptr<engine::Harness> h_;
+  engine::OverlayPublisher* overlay_ = nullptr;
+};
+
+TEST_F(OverlayTest, ARewardedVideoRewardsOnlyWhenWatchedToTheEnd) {
+  for (const float watch : {0.5f, 2.2f}) {
+    Heard heard;
+    ASSERT_TRUE(overlay_->IsRewardedVideoAvailable());
+    overlay_->ShowRewardedVideo([&](bool rewarded) { heard.rewarded = rewarded ? 1 : 0; });
+    EXPECT_EQ(overlay_->Showing(), engine::OverlayPublisher::Overlay::Advert);
+    EXPECT_FALSE(overlay_->IsRewardedVideoAvailable()) << "one advert at a time";
+    h_->RunFor(watch);
+    EXPECT_EQ(heard.rewarded, -1) << "nothing until it is closed";
+    Click("AdvertClose");
+    EXPECT_EQ(heard.rewarded, watch > 2.0f ? 1 : 0) << "watched " << watch << " s";
+    EXPECT_EQ(overlay_->Showing(), engine::OverlayPublisher::Overlay::None);
+  }
+}
+
+TEST_F(OverlayTest, AnInterstitialClosesOnlyAfterItsCountdown) {
+  Heard heard;
+  overlay_->ShowInterstitial([&] { ++heard.interstitials; }, -1.0f, false);
+  Click("AdvertClose");
+  EXPECT_EQ(heard.interstitials, 0) << "the close button is not showing yet";
+  h_->RunFor(1.1f);
+  Click("AdvertClose");
+  EXPECT_EQ(heard.interstitials, 1);
+}
+
+TEST_F(OverlayTest, TheSettingsMenuSwitchesTheSoundAndShowsTheAboutPage) {
+  using Overlay = engine::OverlayPublisher::Overlay;
+  overlay_->ShowSettings();
+  h_->Step();
+  EXPECT_EQ(overlay_->Showing(), Overlay::Settings);
+  Click("SettingsSound");
+  EXPECT_FALSE(sound_);
+  Click("SettingsAbout");
+  EXPECT_EQ(overlay_->Showing(), Overlay::About);
+  Click("AboutBack");
+  Click("SettingsClose");
+  EXPECT_EQ(overlay_->Showing(), Overlay::None);
+}
+
+TEST_F(OverlayTest, AnalyticsAreAppendedAsJsonLines) {
+  overlay_->ReportGameStart(3);
+  overlay_->ReportGameFinish(false, 40);
+  std::ifstream in(folder_ / "analytics.jsonl");
+  std::string line;
+  std::vector<nlohmann::json> lines;
+  while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["event"], "game_start");
+  EXPECT_EQ(lines[0]["level"], 3);
+  EXPECT_EQ(lines[1]["event"], "game_finish");
+  EXPECT_EQ(lines[1]["completed"], false);
+  EXPECT_EQ(lines[1]["score"], 40);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Touches reach the topmost control under them, hidden groups let nothing through, and a
+// button clicks only for a tap that begins and ends on it while it is usable.
+
+#include <gtest/gtest.h>
+
+#include "UiTest.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UISystem.h"
+
+namespace {
+
+using engine::Vec2;
+
+// Window centre (270, 480) is the canvas centre. "Front" is drawn after "Back" and overlaps
+// its right half; "Panel" holds a button at the centre under its own group.
+constexpr const char* kScene = R"({"objects": [
+  {"name": "Events", "components": [{"type": "EventSystem"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Back", "components": [
+      {"type": "UIRect", "_anchoredPosition": [0, 600], "_sizeDelta": [400, 200]},
+      {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Front", "components": [
+      {"type": "UIRect", "_anchoredPosition": [200, 600], "_sizeDelta": [400, 200]},
+      {"type": "Image"}, {"type": "Button"}]},
+    {"name": "Turned", "rotation": [0, 0, 90], "components": [
+      {"type": "UIRect", "_anchoredPosition": [0, -600], "_sizeDelta": [400, 40]},
+      {"type": "Image"}]},
+    {"name": "Panel", "components": [
+      {"type": "UIRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]},
+      {"type": "CanvasGroup"}], "children": [
+      {"name": "Ok", "components": [
+        {"type": "UIRect", "_sizeDelta": [200, 100]},
+        {"type": "Image"}, {"type": "Button"}], "children": [
+        {"name": "Label", "components": [{"type": "UIRect"}, {"type": "Text", "_text": "OK"}]}]}]}
+  ]}
+]})";
+
+// Window pixels: the canvas is at half scale, y runs down from the top.
+constexpr Vec2 kOk{270, 480};
+constexpr Vec2 kBackOnly{200, 180};   // canvas (-140, 600)
+constexpr Vec2 kOverlap{320, 180};    // canvas (100, 600)
+
+class EventSystemTest : public ::testing::Test {
+ protected:
+  EventSystemTest() : h(kScene) {
+    ok().OnClick().AddListener([this] { ++okClicks; });
+  }
+  engine::Button& ok() { return *h.Get<engine::Button>("Canvas/Panel/Ok"); }
+  engine::CanvasGroup& group() { return *h.Get<engine::CanvasGroup>("Canvas/Panel"); }
+  engine::UISystem& ui() { return *h.GetEngine().GetSystem<engine::UISystem>(); }
+  Vec2 Screen(Vec2 window) { return h.GetInput().ToScreen(window); }
+
+  uitest::UiHarness h;
+  int okClicks = 0;
+};
+
+TEST_F(EventSystemTest, ATapClicksTheButtonOnceWhateverItsLabelCovers) {
+  h.Tap(kOk);
+  EXPECT_EQ(okClicks, 1);
+}
+
+TEST_F(EventSystemTest, AGroupDecidesWhetherItsButtonsTakeTaps) {
+  struct Case {
+    float alpha;
+    bool interactable;
+    bool blocks;
+    int clicks;
+  };
+  const Case cases[] = {
+      {1.0f, true, true, 1},   // shown
+      {0.0f, true, true, 0},   // hidden
+      {0.4f, false, true, 0},  // dimmed and switched off
+      {1.0f, true, false, 0},  // touches pass through
+  };
+  for (const Case& c : cases) {
+    okClicks = 0;
+    group().SetAlpha(c.alpha);
+    group().SetInteractable(c.interactable);
+    group().SetBlocksRaycasts(c.blocks);
+    h.Tap(kOk);
+    EXPECT_EQ(okClicks, c.clicks) << "alpha " << c.alpha << " interactable " << c.interactable << " blocks " << c.blocks;
+    EXPECT_EQ(ui().IsPointerOverUI(Screen(kOk)), c.alpha > 0.0f && c.blocks) << "alpha " << c.alpha;
+  }
+}
+
+TEST_F(EventSystemTest, AScriptedClickObeysTheSameRules) {
+  h.GetInput().QueueClick("Ok");
+  h.Step();
+  EXPECT_EQ(okClicks, 1);
+  group().SetAlpha(0.0f);
+  h.GetInput().QueueClick("Ok");
+  h.Step();
+  EXPECT_EQ(okClicks, 1);
+}
+
+TEST_F(EventSystemTest, TheTopmostGraphicWinsTheHitTest) {
+  auto* back = h.Get<engine::Graphic>("Canvas/Back");
+  auto* front = h.Get<engine::Graphic>("Canvas/Front");
+  EXPECT_EQ(ui().Raycast(Screen(kBackOnly)), back);
+  EXPECT_EQ(ui().Raycast(Screen(kOverlap)), front);
+  front->SetRaycastTarget(false);
+  EXPECT_TRUE(ui().IsPointerOverUI(Screen(kOverlap)));
+  EXPECT_EQ(ui().Raycast(Screen(kOverlap)), back);
+
+  int backClicks = 0;
+  int frontClicks = 0;
+  front->SetRaycastTarget(true);
+  h.Get<engine::Button>("Canvas/Back")->OnClick().AddListener([&] { ++backClicks; });
+  h.Get<engine::Button>("Canvas/Front")->OnClick().AddListener([&] { ++frontClicks; });
+  h.Tap(kOverlap);
+  EXPECT_EQ(frontClicks, 1);
+  EXPECT_EQ(backClicks, 0);
+}
+
+TEST_F(EventSystemTest, ARectangleTurnedInTheScreenPlaneIsHitWhereItIsDrawn) {
+  // 400 x 40 canvas units turned a quarter: 20 pixels wide and 200 tall round (270, 780).
+  EXPECT_TRUE(ui().IsPointerOverUI(Screen({270, 700})));
+  EXPECT_TRUE(ui().IsPointerOverUI(Screen({278, 860})));
+  EXPECT_FALSE(ui().IsPointerOverUI(Screen({330, 780})));
+}
+
+TEST_F(EventSystemTest, RemovingAllListenersLeavesAClickSilent) {
+  int other = 0;
+  ok().OnClick().AddListener([&] { ++other; });
+  h.Tap(kOk);
+  ok().OnClick().RemoveAllListeners();
+  h.Tap(kOk);
+  EXPECT_EQ(okClicks, 1);
+  EXPECT_EQ(other, 1);
+}
+
+TEST_F(EventSystemTest, ATouchThatLeavesTheButtonBeforeEndingDoesNotClick) {
+  h.Down(kOk);
+  EXPECT_TRUE(ok().IsPressed());
+  h.Move({40, 900});
+  h.Up({40, 900});
+  EXPECT_EQ(okClicks, 0);
+  EXPECT_FALSE(ok().IsPressed());
+}
+
+TEST_F(EventSystemTest, AButtonSwitchedOffDoesNotClick) {
+  ok().SetInteractable(false);
+  h.Tap(kOk);
+  h.GetInput().QueueClick("Ok");
+  h.Step();
+  EXPECT_EQ(okClicks, 0);
+}
+
+}  // namespace
