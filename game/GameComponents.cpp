@@ -4,6 +4,7 @@
 #include "game/enemies/EnemiesContainer.h"
 #include "game/flow/BuyWeaponButtonInstaller.h"
 #include "game/flow/EnemiesContainerInstaller.h"
+#include "game/flow/FloatingJoystickInstaller.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelControllerInstaller.h"
@@ -12,6 +13,7 @@
 #include "game/flow/PrisonersContainerInstaller.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/SceneLoader.h"
+#include "game/flow/SingleEventSystem.h"
 #include "game/flow/SoundManagerInstaller.h"
 #include "game/flow/UIManagerInstaller.h"
 #include "game/flow/UniqSavingIdentefiers.h"
@@ -21,6 +23,8 @@
 #include "game/services/Pool.h"
 #include "game/services/SoundManager.h"
 #include "game/shop/BuyWeaponButton.h"
+#include "game/ui/RestartButton.h"
+#include "game/ui/ToggleSound.h"
 #include "game/ui/UIManager.h"
 #include "game/weapons/WeaponsSpawn.h"
 
@@ -29,9 +33,11 @@ namespace game {
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<LevelController>("LevelController");
   registry.Add<SceneLoader>("SceneLoader");
+  registry.Add<SingleEventSystem>("SingleEventSystem");
 
   registry.Add<BuyWeaponButtonInstaller>("BuyWeaponButtonInstaller");
   registry.Add<EnemiesContainerInstaller>("EnemiesContainerInstaller");
+  registry.Add<FloatingJoystickInstaller>("FloatingJoystickInstaller");
   registry.Add<LevelControllerInstaller>("LevelControllerInstaller");
   registry.Add<PlayerMovementInstaller>("PlayerMovementInstaller");
   registry.Add<PoolInstaller>("PoolInstaller");
@@ -48,11 +54,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<UIManager>("UIManager");
   registry.Add<Pool>("Pool");
   registry.Add<SoundManager>("SoundManager");
+  registry.Add<RestartButton>("RestartButton");
+  registry.Add<ToggleSound>("ToggleSound");
 }
 
 void InstallGame(engine::Engine& engine) {
   RegisterGameComponents(engine.Registry());
   engine.AddSystem<GameStateTrace>(engine.GetTrace());
+  SingleEventSystem::Init(engine);
 }
 
 void DeleteSave(engine::Engine& engine) {

@@ -10,7 +10,8 @@ namespace game {
 // Registers every game component by its game name.
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 
-// Registers the components and adds the systems the game needs.
+// Registers the components and adds the systems the game needs, and the persistent event
+// system. After the engine's own installation, before the first scene loads.
 void InstallGame(engine::Engine& engine);
 
 // Removes the stored progress record, as the level controller's developer command does.

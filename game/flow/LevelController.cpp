@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Engine.h"
+#include "engine/services/PublisherSystem.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerResources.h"
 #include "game/flow/SaveLoadProgress.h"
@@ -71,6 +72,10 @@ void LevelController::LoadNext() {
 
   // The level number stops at the largest one rather than wrapping round to negatives.
   const int level = current.Level == std::numeric_limits<int>::max() ? current.Level : current.Level + 1;
+  if (auto* publisher = engine.GetSystem<engine::PublisherSystem>()) {
+    publisher->Services().ReportGameFinish(true, 0);
+    publisher->Services().ReportGameStart(level);
+  }
 
   PlayerResources::SetupData(PlayerData{level, money, current.SoundSwitcher, upgradeLevel});
   PlayerResources::SaveData(engine);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Engine.h"
+#include "engine/services/PublisherSystem.h"
 #include "game/flow/PlayerResources.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/UniqSavingIdentefiers.h"
@@ -38,6 +39,8 @@ void SceneLoader::OnStart() {
     return;
   }
   const int index = SceneIndexOfLevel(_playerData.Level, sceneCount, _firstLevelToRepeat);
+  if (auto* publisher = engine.GetSystem<engine::PublisherSystem>())
+    publisher->Services().ReportGameStart(_playerData.Level);
   engine.LoadScene(index);
 }
 

@@ -76,7 +76,9 @@ class GameFixture : public ::testing::Test {
       engine::InstallEngine(e, {});
       game::InstallGame(e);
       e.Registry().Add<SpeedListener>("SpeedListener");
-      e.GetLog().SetSink([this](engine::Log::Level, std::string_view line) { log_.emplace_back(line); });
+      e.GetLog().SetSink([this](engine::Log::Level level, std::string_view line) {
+        (level == engine::Log::Level::Info ? info_ : log_).emplace_back(line);
+      });
       e.GetTrace().SetOutput(&trace_);
     });
     harness_->GetEngine().LoadBuild();
@@ -122,7 +124,9 @@ class GameFixture : public ::testing::Test {
   std::string content_;
   std::filesystem::path folder_;
   std::optional<engine::Harness> harness_;
+  // Warnings and errors; the diagnostic lines apart.
   std::vector<std::string> log_;
+  std::vector<std::string> info_;
   std::ostringstream trace_;
 };
 

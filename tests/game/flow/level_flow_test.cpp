@@ -158,15 +158,19 @@ INSTANTIATE_TEST_SUITE_P(
                       LowLevelCase{"Unreadable", "Level 5", {1, 0, 0, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(LevelFlow, TheTraceShowsScenesStatesAndSpeedsOfABootAndARestart) {
+TEST_F(LevelFlow, TheTraceShowsABootAndARestartByTheRestartButton) {
   Boot();
-  Controller().Restart();
-  harness_->Step(2);
+  GetEngine().GetInput().QueueClick("RestartButton");
+  harness_->Step(3);
   std::vector<std::string> expected = {
       R"({"frame":0,"event":"scene","index":0,"name":"Boot"})",
+      R"({"frame":0,"event":"publisher","call":"ReportGameStart","level":1})",
       R"({"frame":0,"event":"scene","index":1,"name":"Level"})",
       R"({"frame":1,"event":"state","state":"Preporations"})",
       R"({"frame":1,"event":"speed","passes":0,"percent":0.1})",
+      R"({"frame":2,"event":"publisher","call":"ShowInterstitial","delay":-1.0,"force":false})",
+      R"({"frame":2,"event":"publisher","call":"InterstitialDone"})",
+      R"({"frame":2,"event":"click","name":"RestartButton","clicked":true})",
       R"({"frame":2,"event":"scene","index":1,"name":"Level"})",
       R"({"frame":3,"event":"state","state":"Preporations"})",
       R"({"frame":3,"event":"speed","passes":0,"percent":0.1})",
@@ -175,6 +179,7 @@ TEST_F(LevelFlow, TheTraceShowsScenesStatesAndSpeedsOfABootAndARestart) {
   std::istringstream in(trace_.str());
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   EXPECT_EQ(lines, expected);
+  EXPECT_FALSE(OnDisk("s")) << "a restart saves nothing";
 }
 
 TEST(GameStates, EachStateRaisesItsOwnEventAndOthersRaiseNothing) {
