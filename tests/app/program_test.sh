@@ -34,4 +34,16 @@ ASAN_OPTIONS=detect_leaks=0 "$sneak" --screenshot "$data/shot.png" --frames 3 --
 check "screenshot run" 0 $?
 head -c 8 "$data/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || { echo "FAIL no PNG written"; failures=$((failures + 1)); }
 
+fresh="$data/fresh"
+out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" 2>/dev/null); rc=$?
+check "first launch exits 0" 0 $rc
+echo "$out" | grep -q '"event":"scene","index":1,"name":"Level1"' || { echo "FAIL level 1 did not open: $out"; failures=$((failures + 1)); }
+echo "$out" | grep -q '"event":"state","state":"Preporations"' || { echo "FAIL no Preporations: $out"; failures=$((failures + 1)); }
+[ ! -e "$fresh/prefs.json" ] || { echo "FAIL the boot saved something: $(cat "$fresh/prefs.json")"; failures=$((failures + 1)); }
+
+printf '5 click RestartButton\n' >"$data/restart.input"
+out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" --input "$data/restart.input" 2>/dev/null)
+[ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || { echo "FAIL the restart did not reload level 1: $out"; failures=$((failures + 1)); }
+[ "$(echo "$out" | grep -c '"state":"Preporations"')" = 2 ] || { echo "FAIL no second Preporations: $out"; failures=$((failures + 1)); }
+
 [ $failures -eq 0 ]
