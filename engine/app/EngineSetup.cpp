@@ -2,6 +2,10 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/Audio.h"
+#include "engine/nav/Navigation.h"
+#include "engine/nav/NavigationComponents.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Camera.h"
@@ -17,6 +21,11 @@
 namespace engine {
 
 void InstallEngine(Engine& engine, const EngineSetup& setup) {
+  RegisterPhysicsComponents(engine.Registry());
+  Physics& physics = engine.AddSystem<Physics>(engine);
+  // Before the animators: agents move first at the animation step, and animators see where.
+  RegisterNavigationComponents(engine.Registry());
+  Navigation& navigation = engine.AddSystem<Navigation>(engine);
   RegisterAudioComponents(engine.Registry());
   AudioDeviceSettings audio;
   audio.output = setup.audioDevice ? AudioOutput::Default : AudioOutput::None;
@@ -36,6 +45,13 @@ void InstallEngine(Engine& engine, const EngineSetup& setup) {
   }
   const bool drawn = window != nullptr;
   RenderSystem& render = engine.AddSystem<RenderSystem>(engine, std::move(window));
+  // The debug overlay outlines the colliders and the navmesh's borders.
+  render.DebugDraw.Add([&physics, &navigation, view = std::make_shared<DebugGeometry>()](Renderer& renderer) {
+    view->Clear();
+    physics.DebugDraw(*view);
+    navigation.DebugDraw(*view);
+    for (const DebugGeometry::Line& line : view->lines) renderer.DrawLine(line.a, line.b, line.color);
+  });
 
   InstallUi(engine);
   UISystem& ui = *engine.GetSystem<UISystem>();

@@ -29,6 +29,15 @@ inline bool SamePoint(Vec3 a, Vec3 b) {
   return glm::dot(d, d) < kEqualPointsSqr;
 }
 
+// Two rotations count as equal when their quaternions (up to sign) differ by less than this
+// in every component: what survives a round trip through a physics library's matrices.
+inline bool SameRotation(Quat a, Quat b) {
+  if (glm::dot(a, b) < 0.0f) b = -b;
+  constexpr float kTolerance = 1e-6f;
+  return std::abs(a.x - b.x) < kTolerance && std::abs(a.y - b.y) < kTolerance && std::abs(a.z - b.z) < kTolerance &&
+         std::abs(a.w - b.w) < kTolerance;
+}
+
 inline Vec3 NormalizedOrZero(Vec3 v) {
   const float len = glm::length(v);
   return len > kNormalizeEpsilon ? v / len : Vec3{0.0f};
