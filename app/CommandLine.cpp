@@ -27,6 +27,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       trace = true;
     } else if (flag == "--dump") {
       dump = true;
+    } else if (flag == "--delete-save") {
+      deleteSave = true;
     } else if (flag == "--help" || flag == "-h") {
       help = true;
     } else if (flag == "--frames") {
@@ -85,5 +87,6 @@ const char* CommandLine::Usage() {
          "  --ads MODE        adverts answer as scripted: watched, closed or none\n"
          "  --trace           one JSON line per game event on standard output\n"
          "  --dump            the scene tree as JSON when the run ends\n"
+         "  --delete-save     delete the stored progress, then start as on a first launch\n"
          "  --screenshot FILE render off screen and write the last frame as PNG\n";
 }

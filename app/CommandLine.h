@@ -20,6 +20,7 @@ struct CommandLine {
   std::string ads;
   bool trace = false;
   bool dump = false;
+  bool deleteSave = false;
   std::string screenshot;
   bool help = false;
 

@@ -35,6 +35,7 @@ int Run(const CommandLine& cl) {
         engine::ScriptedPublisher::ForAdsFlag(cl.ads, error, &engine.GetTrace()));
   }
   game::InstallGame(engine);
+  if (cl.deleteSave) game::DeleteSave(engine);
 
   if (cl.trace) engine.GetTrace().SetOutput(&std::cout);
 

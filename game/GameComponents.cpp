@@ -1,9 +1,91 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/Engine.h"
+#include "game/enemies/EnemiesContainer.h"
+#include "game/flow/BuyWeaponButtonInstaller.h"
+#include "game/flow/EnemiesContainerInstaller.h"
+#include "game/flow/FloatingJoystickInstaller.h"
+#include "game/flow/GameStateTrace.h"
+#include "game/flow/LevelController.h"
+#include "game/flow/LevelControllerInstaller.h"
+#include "game/flow/PlayerMovementInstaller.h"
+#include "game/flow/PoolInstaller.h"
+#include "game/flow/PrisonersContainerInstaller.h"
+#include "game/flow/SaveLoadProgress.h"
+#include "game/flow/SceneLoader.h"
+#include "game/flow/SingleEventSystem.h"
+#include "game/flow/SoundManagerInstaller.h"
+#include "game/flow/UIManagerInstaller.h"
+#include "game/flow/UniqSavingIdentefiers.h"
+#include "game/flow/WeaponSpawnerInstaller.h"
+#include "game/level/PrisonersContainer.h"
+#include "game/level/DoorWithLock.h"
+#include "game/level/Key.h"
+#include "game/level/PlayerInteractions.h"
+#include "game/player/CameraMovement.h"
+#include "game/player/ChangeMaterialObjects.h"
+#include "game/player/ColorChangeWall.h"
+#include "game/player/PlayerAnimations.h"
+#include "game/player/PlayerDisguise.h"
+#include "game/player/PlayerMovement.h"
+#include "game/services/Pool.h"
+#include "game/services/SoundManager.h"
+#include "game/shop/BuyWeaponButton.h"
+#include "game/ui/RestartButton.h"
+#include "game/ui/ToggleSound.h"
+#include "game/ui/UIIconPointer.h"
+#include "game/ui/UIManager.h"
+#include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/WeaponsSpawn.h"
 
 namespace game {
 
-void InstallGame(engine::Engine&) {}
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+  registry.Add<LevelController>("LevelController");
+  registry.Add<SceneLoader>("SceneLoader");
+  registry.Add<SingleEventSystem>("SingleEventSystem");
+
+  registry.Add<BuyWeaponButtonInstaller>("BuyWeaponButtonInstaller");
+  registry.Add<EnemiesContainerInstaller>("EnemiesContainerInstaller");
+  registry.Add<FloatingJoystickInstaller>("FloatingJoystickInstaller");
+  registry.Add<LevelControllerInstaller>("LevelControllerInstaller");
+  registry.Add<PlayerMovementInstaller>("PlayerMovementInstaller");
+  registry.Add<PoolInstaller>("PoolInstaller");
+  registry.Add<PrisonersContainerInstaller>("PrisonersContainerInstaller");
+  registry.Add<SoundManagerInstaller>("SoundManagerInstaller");
+  registry.Add<UIManagerInstaller>("UIManagerInstaller");
+  registry.Add<WeaponSpawnerInstaller>("WeaponSpawnerInstaller");
+
+  registry.Add<PlayerMovement>("PlayerMovement");
+  registry.Add<CameraMovement>("CameraMovement");
+  registry.Add<PlayerDisguise>("PlayerDisguise");
+  registry.Add<ColorChangeWall>("ColorChangeWall");
+  registry.Add<ChangeMaterialObjects>("ChangeMaterialObjects");
+  registry.Add<PlayerAnimations>("PlayerAnimations");
+  registry.Add<PlayerWeapons>("PlayerWeapons");
+  registry.Add<PlayerInteractions>("PlayerInteractions");
+  registry.Add<Key>("Key");
+  registry.Add<DoorWithLock>("DoorWithLock");
+  registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<PrisonersContainer>("PrisonersContainer");
+  registry.Add<WeaponsSpawn>("WeaponsSpawn");
+  registry.Add<BuyWeaponButton>("BuyWeaponButton");
+  registry.Add<UIManager>("UIManager");
+  registry.Add<Pool>("Pool");
+  registry.Add<SoundManager>("SoundManager");
+  registry.Add<RestartButton>("RestartButton");
+  registry.Add<ToggleSound>("ToggleSound");
+  registry.Add<UIIconPointer>("UIIconPointer");
+}
+
+void InstallGame(engine::Engine& engine) {
+  RegisterGameComponents(engine.Registry());
+  engine.AddSystem<GameStateTrace>(engine.GetTrace());
+  SingleEventSystem::Init(engine);
+}
+
+void DeleteSave(engine::Engine& engine) {
+  SaveLoadProgress::DeleteData(engine, UniqSavingIdentefiers::PlayerData);
+}
 
 }  // namespace game

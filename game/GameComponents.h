@@ -1,12 +1,20 @@
 #pragma once
 
 namespace engine {
+class ComponentRegistry;
 class Engine;
-}
+}  // namespace engine
 
 namespace game {
 
-// Registers every game component by its game name, with the loaders and systems the game needs.
+// Registers every game component by its game name.
+void RegisterGameComponents(engine::ComponentRegistry& registry);
+
+// Registers the components and adds the systems the game needs, and the persistent event
+// system. After the engine's own installation, before the first scene loads.
 void InstallGame(engine::Engine& engine);
+
+// Removes the stored progress record, as the level controller's developer command does.
+void DeleteSave(engine::Engine& engine);
 
 }  // namespace game

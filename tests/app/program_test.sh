@@ -25,7 +25,7 @@ err=$("$sneak" --headless --input "$data/bad.input" --data-dir "$data" 2>&1 >/de
 check "bad input script" 2 $rc
 echo "$err" | grep -q 'bad.input:2:' || { echo "FAIL bad script line not named: $err"; failures=$((failures + 1)); }
 
-dump=$("$sneak" --headless --frames 2 --dump --data-dir "$data" 2>/dev/null)
+dump=$("$sneak" --headless --frames 0 --dump --data-dir "$data" 2>/dev/null)
 echo "$dump" | grep -q '"scene":"Boot"' || { echo "FAIL dump has no scene tree: $dump"; failures=$((failures + 1)); }
 
 # Mesa unloads its driver at exit, which hides the origin of the allocations it never frees
@@ -33,5 +33,17 @@ echo "$dump" | grep -q '"scene":"Boot"' || { echo "FAIL dump has no scene tree: 
 ASAN_OPTIONS=detect_leaks=0 "$sneak" --screenshot "$data/shot.png" --frames 3 --data-dir "$data" >/dev/null 2>&1
 check "screenshot run" 0 $?
 head -c 8 "$data/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || { echo "FAIL no PNG written"; failures=$((failures + 1)); }
+
+fresh="$data/fresh"
+out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" 2>/dev/null); rc=$?
+check "first launch exits 0" 0 $rc
+echo "$out" | grep -q '"event":"scene","index":1,"name":"Level1"' || { echo "FAIL level 1 did not open: $out"; failures=$((failures + 1)); }
+echo "$out" | grep -q '"event":"state","state":"Preporations"' || { echo "FAIL no Preporations: $out"; failures=$((failures + 1)); }
+[ ! -e "$fresh/prefs.json" ] || { echo "FAIL the boot saved something: $(cat "$fresh/prefs.json")"; failures=$((failures + 1)); }
+
+printf '5 click RestartButton\n' >"$data/restart.input"
+out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" --input "$data/restart.input" 2>/dev/null)
+[ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || { echo "FAIL the restart did not reload level 1: $out"; failures=$((failures + 1)); }
+[ "$(echo "$out" | grep -c '"state":"Preporations"')" = 2 ] || { echo "FAIL no second Preporations: $out"; failures=$((failures + 1)); }
 
 [ $failures -eq 0 ]

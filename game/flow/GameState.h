@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+namespace game {
+
+// The phases of one level, in the order a level usually goes through them.
+enum class GameState : std::int32_t {
+  Preporations = 0,
+  GameStarted = 1,
+  LevelCompleted = 2,
+  Revive = 3,
+  GameOver = 4,
+};
+
+constexpr auto EnumNames(GameState) {
+  return std::array{
+      std::pair{"Preporations", GameState::Preporations}, std::pair{"GameStarted", GameState::GameStarted},
+      std::pair{"LevelCompleted", GameState::LevelCompleted}, std::pair{"Revive", GameState::Revive},
+      std::pair{"GameOver", GameState::GameOver},
+  };
+}
+
+// The state's name, empty for a value outside the five.
+constexpr std::string_view NameOf(GameState state) {
+  for (const auto& [name, value] : EnumNames(state))
+    if (value == state) return name;
+  return {};
+}
+
+}  // namespace game

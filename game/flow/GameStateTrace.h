@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/Event.h"
+#include "engine/scene/System.h"
+
+namespace engine {
+class Trace;
+}
+
+namespace game {
+
+// Writes every game-state change to the engine's trace as {"event":"state","state":NAME}.
+// It listens to the game manager's events like any other handler, for as long as it lives.
+class GameStateTrace : public engine::System {
+ public:
+  explicit GameStateTrace(engine::Trace& trace);
+  GameStateTrace(const GameStateTrace&) = delete;
+  GameStateTrace& operator=(const GameStateTrace&) = delete;
+  ~GameStateTrace() override;
+
+ private:
+  engine::Trace& trace_;
+  std::array<engine::Event<>::Token, 5> tokens_{};
+};
+
+}  // namespace game

@@ -1,0 +1,45 @@
+#include "game/flow/SaveLoadProgress.h"
+
+#include "engine/save/SaveStore.h"
+#include "engine/scene/Engine.h"
+
+namespace game {
+
+void SaveLoadProgress::Store(engine::Engine& engine, int, const std::string& text) {
+  engine::SaveStore& store = engine.Prefs();
+  store.SetString(nameSave, text);
+  store.Save();
+  engine::Trace& trace = engine.GetTrace();
+  if (trace.On()) trace.Write("save", {{"key", nameSave}, {"value", text}});
+}
+
+bool SaveLoadProgress::Stored(engine::Engine& engine, int, std::string& text) {
+  const engine::SaveStore& store = engine.Prefs();
+  if (!store.HasKey(nameSave)) return false;
+  text = store.GetString(nameSave);
+  return true;
+}
+
+void SaveLoadProgress::KeepAside(engine::Engine& engine, const std::string& text, const std::string& why) {
+  engine::SaveStore& store = engine.Prefs();
+  std::string key;
+  for (int n = 1;; ++n) {
+    key = std::string(nameSave) + ".bad-" + std::to_string(n);
+    if (!store.HasKey(key)) break;
+  }
+  // Held in memory with the store and written with the next save, which is the first write
+  // that could replace the damaged text.
+  store.SetString(key, text);
+  engine.GetLog().Warning("the stored progress does not read (" + why + "); it is kept as \"" + key +
+                          "\" and the game starts afresh");
+}
+
+void SaveLoadProgress::DeleteData(engine::Engine& engine, int) {
+  engine::SaveStore& store = engine.Prefs();
+  store.DeleteKey(nameSave);
+  store.Save();
+  engine::Trace& trace = engine.GetTrace();
+  if (trace.On()) trace.Write("save", {{"key", nameSave}, {"deleted", true}});
+}
+
+}  // namespace game

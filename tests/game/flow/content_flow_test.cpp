@@ -1,0 +1,26 @@
+// The game's own build: boot, the levels in order, and the wrap into the repeat range.
+
+#include "../GameFixture.h"
+#include "game/flow/LevelController.h"
+
+namespace {
+
+class ShippedLevels : public gametest::GameFixture {
+ protected:
+  ShippedLevels() : GameFixture(SNEAK_CONTENT_DIR) {}
+};
+
+TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
+  Boot();
+  std::vector<std::pair<int, int>> visited{{GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level}};
+  for (int i = 0; i < 4; ++i) {
+    harness_->Get<game::LevelController>("Services/LevelController")->LoadNext();
+    harness_->Step(2);
+    visited.emplace_back(GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level);
+  }
+  EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {2, 5}}));
+  EXPECT_EQ(TraceLines("speed").back(), R"({"frame":9,"event":"speed","passes":1,"percent":0.1})");
+  EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+}  // namespace
