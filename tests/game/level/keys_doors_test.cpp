@@ -3,6 +3,7 @@
 #include "../HeroFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/scene/LoadError.h"
+#include "game/flow/GameManager.h"
 #include "game/level/IInteractable.h"
 #include "game/level/Key.h"
 #include "game/level/PlayerInteractions.h"
@@ -86,6 +87,16 @@ TEST_F(Touches, AKeyTakenIsCarriedAtTheEquipPointAndAnEarlierOneStaysWhereItHang
     EXPECT_EQ(key->LocalScale(), engine::Vec3{1.0f});
   }
   EXPECT_EQ(Interactions().GetKey()->KeyColor, game::KeysColors::Green);
+}
+
+TEST_F(Touches, TheCageShowsWhileTheHeroIsCaught) {
+  LoadRoom();
+  engine::Object& cage = *harness_->Find("Hero/Cage");
+  EXPECT_FALSE(cage.ActiveSelf());
+  game::GameManager::ChangeGameState(game::GameState::GameOver);
+  EXPECT_TRUE(cage.ActiveSelf());
+  game::GameManager::ChangeGameState(game::GameState::Revive);
+  EXPECT_FALSE(cage.ActiveSelf());
 }
 
 // Counts the touches that reach it.
