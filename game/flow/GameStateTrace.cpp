@@ -6,8 +6,9 @@
 namespace game {
 
 GameStateTrace::GameStateTrace(engine::Trace& trace) : trace_(trace) {
-  for (const auto& [name, state] : EnumNames(GameState{})) {
-    tokens_[static_cast<std::size_t>(state)] = GameManager::EventOf(state)->Add([this, name] {
+  for (const auto& entry : EnumNames(GameState{})) {
+    const char* name = entry.first;
+    tokens_[static_cast<std::size_t>(entry.second)] = GameManager::EventOf(entry.second)->Add([this, name] {
       if (trace_.On()) trace_.Write("state", {{"state", name}});
     });
   }
