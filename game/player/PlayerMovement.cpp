@@ -91,7 +91,8 @@ void PlayerMovement::MovePlayer() {
 }
 
 void PlayerMovement::SetupRotation(engine::Vec3 normal) {
-  if (engine::RigidBody* body = _rigidbody.Get()) body->SetRotation(engine::LookRotation(normal));
+  engine::RigidBody* body = _rigidbody.Get();
+  if (body && engine::NormalizedOrZero(normal) != engine::Vec3{0.0f}) body->SetRotation(engine::LookRotation(normal));
   _isHugging = true;
 }
 
