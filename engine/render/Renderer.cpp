@@ -11,6 +11,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Primitives.h"
+#include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
 
 namespace engine {
@@ -40,42 +41,9 @@ struct Program {
   GLint cameraUp = -1;
 };
 
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  char log[1024] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  error = std::string("a shader failed to compile: ") + log;
-  glDeleteShader(shader);
-  return 0;
-}
-
 bool Link(Program& program, const char* vertex, const char* fragment, std::string& error) {
-  const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
-  if (vs == 0) return false;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
-  if (fs == 0) {
-    glDeleteShader(vs);
-    return false;
-  }
-  program.id = glCreateProgram();
-  glAttachShader(program.id, vs);
-  glAttachShader(program.id, fs);
-  glLinkProgram(program.id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program.id, sizeof log, nullptr, log);
-    error = std::string("a shader program failed to link: ") + log;
-    return false;
-  }
+  program.id = BuildShaderProgram(vertex, fragment, error);
+  if (program.id == 0) return false;
   program.viewProjection = glGetUniformLocation(program.id, "uViewProjection");
   program.toSun = glGetUniformLocation(program.id, "uToSun");
   program.sunColor = glGetUniformLocation(program.id, "uSunColor");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "engine/render/ShaderProgram.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -33,20 +34,6 @@ in vec4 vColor;
 out vec4 oColor;
 void main() { oColor = texture(uTexture, vUv) * vColor; }
 )";
-
-GLuint Compile(GLenum type, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = GL_FALSE;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == GL_TRUE) return shader;
-  char log[1024] = {};
-  glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-  error = std::string("a UI shader failed to compile: ") + log;
-  glDeleteShader(shader);
-  return 0;
-}
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -112,27 +99,8 @@ std::unique_ptr<UIRenderer> UIRenderer::Create(UISystem& ui, std::string& error)
   }
   std::unique_ptr<UIRenderer> r(new UIRenderer(ui));
   Gpu& g = *r->gpu_;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, error);
-  if (vs == 0) return nullptr;
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragment, error);
-  if (fs == 0) {
-    glDeleteShader(vs);
-    return nullptr;
-  }
-  g.program = glCreateProgram();
-  glAttachShader(g.program, vs);
-  glAttachShader(g.program, fs);
-  glLinkProgram(g.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = GL_FALSE;
-  glGetProgramiv(g.program, GL_LINK_STATUS, &ok);
-  if (ok != GL_TRUE) {
-    char log[1024] = {};
-    glGetProgramInfoLog(g.program, sizeof log, nullptr, log);
-    error = std::string("the UI program failed to link: ") + log;
-    return nullptr;
-  }
+  g.program = BuildShaderProgram(kVertex, kFragment, error);
+  if (g.program == 0) return nullptr;
   g.screen = glGetUniformLocation(g.program, "uScreen");
   g.sampler = glGetUniformLocation(g.program, "uTexture");
 
