@@ -6,7 +6,7 @@
 #include "engine/save/DefaultSaveFolder.h"
 #include "engine/scene/Installer.h"
 #include "engine/scene/SceneBuilder.h"
-#include "engine/scene/SpecReader.h"
+#include "engine/scene/BlueprintReader.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ Engine::~Engine() {
 
 void Engine::LoadBuild(std::string_view file) {
   const std::string name = assets_.PathOf(file).string();
-  const auto doc = SpecReader::ParseJson(assets_.ReadText(file), name);
+  const auto doc = BlueprintReader::ParseJson(assets_.ReadText(file), name);
   if (!doc.is_object()) throw LoadError(name + ": expected an object with \"scenes\"");
   const auto scenes = doc.find("scenes");
   if (scenes == doc.end() || !scenes->is_array() || scenes->empty())
@@ -119,11 +119,11 @@ void Engine::CarryOutPendingLoad() {
 
 std::unique_ptr<Scene> Engine::BuildScene(std::string_view json, const std::string& file, const std::string& name,
                                           int index) {
-  SpecReader reader(
+  BlueprintReader reader(
       registry_, [this](std::string_view t) -> const Template& { return GetTemplate(t); },
       [this](std::string_view l) { return LayerIndex(l); });
   int scopes = 1;
-  const auto specs = reader.ReadScene(SpecReader::ParseJson(json, file), file, scopes);
+  const auto specs = reader.ReadScene(BlueprintReader::ParseJson(json, file), file, scopes);
   auto scene = std::make_unique<Scene>(*this, name, index);
   SceneBuilder(*this, *scene).Build(specs, nullptr, scopes, true);
 
@@ -183,11 +183,11 @@ const Template& Engine::GetTemplate(std::string_view name) {
   const std::string relative = "templates/" + std::string(name) + ".json";
   const std::string file = assets_.PathOf(relative).string();
   if (!assets_.Exists(relative)) throw LoadError("no template named \"" + std::string(name) + "\" (" + file + ")");
-  SpecReader reader(
+  BlueprintReader reader(
       registry_, [this](std::string_view t) -> const Template& { return GetTemplate(t); },
       [this](std::string_view l) { return LayerIndex(l); });
   int scopes = 1;
-  ObjectSpec root = reader.ReadTemplate(SpecReader::ParseJson(assets_.ReadText(relative), file), file, scopes);
+  ObjectBlueprint root = reader.ReadTemplate(BlueprintReader::ParseJson(assets_.ReadText(relative), file), file, scopes);
   auto templ = std::make_unique<Template>(std::string(name), std::move(root), scopes);
   {
     // Apply every field once, out of play, so that faults show at load, not mid-game.

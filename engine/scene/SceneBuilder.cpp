@@ -43,7 +43,7 @@ class Reader final : public FieldReader {
 
 SceneBuilder::SceneBuilder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
 
-std::vector<Object*> SceneBuilder::Build(const std::vector<ObjectSpec>& roots, Transform* parent, int scopes,
+std::vector<Object*> SceneBuilder::Build(const std::vector<ObjectBlueprint>& roots, Transform* parent, int scopes,
                                          bool sceneScope) {
   sceneScope_ = sceneScope;
   scopeRoots_.assign(static_cast<std::size_t>(std::max(scopes, 1)), nullptr);
@@ -62,7 +62,7 @@ std::vector<Object*> SceneBuilder::Build(const std::vector<ObjectSpec>& roots, T
   return roots_;
 }
 
-Object& SceneBuilder::Make(const ObjectSpec& spec, Transform* parent) {
+Object& SceneBuilder::Make(const ObjectBlueprint& spec, Transform* parent) {
   Object& o = scene_.CreateObject(spec.name, parent);
   o.activeSelf_ = spec.active;
   o.SetLayer(spec.layer);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/ObjectSpec.h"
+#include "engine/scene/ObjectBlueprint.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ class SceneBuilder {
 
   // scopes: how many reference scopes the specs use. sceneScope: scope 0 resolves paths from
   // the scene's roots (a scene file); otherwise from the first built root (a template copy).
-  std::vector<Object*> Build(const std::vector<ObjectSpec>& roots, Transform* parent, int scopes, bool sceneScope);
+  std::vector<Object*> Build(const std::vector<ObjectBlueprint>& roots, Transform* parent, int scopes, bool sceneScope);
 
  private:
   struct Pending {
@@ -35,7 +35,7 @@ class SceneBuilder {
     std::string file;
   };
 
-  Object& Make(const ObjectSpec& spec, Transform* parent);
+  Object& Make(const ObjectBlueprint& spec, Transform* parent);
   void ApplyFields();
   void CheckFields();
   void Discard();

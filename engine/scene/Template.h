@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/ObjectSpec.h"
+#include "engine/scene/ObjectBlueprint.h"
 
 namespace engine {
 
@@ -10,16 +10,16 @@ namespace engine {
 // from it (plainly, or through a scene's container).
 class Template {
  public:
-  Template(std::string name, ObjectSpec root, int scopes) : name_(std::move(name)), root_(std::move(root)), scopes_(scopes) {}
+  Template(std::string name, ObjectBlueprint root, int scopes) : name_(std::move(name)), root_(std::move(root)), scopes_(scopes) {}
 
   const std::string& Name() const { return name_; }
-  const ObjectSpec& Root() const { return root_; }
+  const ObjectBlueprint& Root() const { return root_; }
   // How many reference scopes the tree uses (its own and those of nested instances).
   int ScopeCount() const { return scopes_; }
 
  private:
   std::string name_;
-  ObjectSpec root_;
+  ObjectBlueprint root_;
   int scopes_;
 };
 

@@ -22,13 +22,13 @@ struct FieldValue {
   int scope = 0;
 };
 
-struct ComponentSpec {
+struct ComponentBlueprint {
   const ComponentType* type = nullptr;
   bool enabled = true;
   std::vector<FieldValue> fields;
 };
 
-struct ObjectSpec {
+struct ObjectBlueprint {
   std::string name;
   bool active = true;
   int layer = 0;
@@ -36,8 +36,8 @@ struct ObjectSpec {
   Vec3 position{0.0f};
   Vec3 rotation{0.0f};  // Euler degrees
   Vec3 scale{1.0f};
-  std::vector<ComponentSpec> components;
-  std::vector<ObjectSpec> children;
+  std::vector<ComponentBlueprint> components;
+  std::vector<ObjectBlueprint> children;
   std::string file;
   // Set on the root of a template instance: the scope its template's own references use.
   int scope = -1;

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/ObjectSpec.h"
+#include "engine/scene/ObjectBlueprint.h"
 
 namespace engine {
 
@@ -17,29 +17,29 @@ class Template;
 
 // Reads scene and template files into object specs, checking their shape, their component
 // types and field names. Every fault is a LoadError naming file, object path and field.
-class SpecReader {
+class BlueprintReader {
  public:
   using TemplateLookup = std::function<const Template&(std::string_view name)>;
   using LayerLookup = std::function<int(std::string_view name)>;
 
-  SpecReader(const ComponentRegistry& registry, TemplateLookup templates, LayerLookup layers);
+  BlueprintReader(const ComponentRegistry& registry, TemplateLookup templates, LayerLookup layers);
 
   // Parses JSON with comments; a syntax error names the file, line and column.
   static nlohmann::json ParseJson(std::string_view text, const std::string& file);
 
   // A scene file: {"objects": [...]}. Scope 0 is the scene; template instances get 1, 2, ...
-  std::vector<ObjectSpec> ReadScene(const nlohmann::json& doc, const std::string& file, int& scopes);
+  std::vector<ObjectBlueprint> ReadScene(const nlohmann::json& doc, const std::string& file, int& scopes);
   // A template file: one object. Scope 0 is the template's root.
-  ObjectSpec ReadTemplate(const nlohmann::json& doc, const std::string& file, int& scopes);
+  ObjectBlueprint ReadTemplate(const nlohmann::json& doc, const std::string& file, int& scopes);
 
  private:
-  ObjectSpec ReadObject(const nlohmann::json& j, const std::string& file, const std::string& parentPath,
+  ObjectBlueprint ReadObject(const nlohmann::json& j, const std::string& file, const std::string& parentPath,
                         int scope, int& scopes);
-  ObjectSpec Instantiate(const nlohmann::json& j, const std::string& file, const std::string& path, int scope,
+  ObjectBlueprint Instantiate(const nlohmann::json& j, const std::string& file, const std::string& path, int scope,
                          int& scopes);
-  void ReadPlacement(const nlohmann::json& j, ObjectSpec& spec, const std::string& file, const std::string& path);
-  ComponentSpec ReadComponent(const nlohmann::json& j, const std::string& file, const std::string& path, int scope);
-  void ApplyOverrides(const nlohmann::json& j, ObjectSpec& instance, const std::string& file,
+  void ReadPlacement(const nlohmann::json& j, ObjectBlueprint& spec, const std::string& file, const std::string& path);
+  ComponentBlueprint ReadComponent(const nlohmann::json& j, const std::string& file, const std::string& path, int scope);
+  void ApplyOverrides(const nlohmann::json& j, ObjectBlueprint& instance, const std::string& file,
                       const std::string& path, int scope);
 
   const ComponentRegistry& registry_;

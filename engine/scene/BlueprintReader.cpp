@@ -1,4 +1,4 @@
-#include "engine/scene/SpecReader.h"
+#include "engine/scene/BlueprintReader.h"
 
 #include <algorithm>
 
@@ -17,21 +17,21 @@ std::string Join(const std::string& parent, const std::string& name) {
   return parent.empty() ? name : parent + "/" + name;
 }
 
-void Renumber(ObjectSpec& spec, int base) {
+void Renumber(ObjectBlueprint& spec, int base) {
   if (spec.scope >= 0) spec.scope += base;
   for (auto& c : spec.components)
     for (auto& f : c.fields) f.scope += base;
   for (auto& child : spec.children) Renumber(child, base);
 }
 
-ObjectSpec* FindSpec(ObjectSpec& root, std::string_view path) {
-  ObjectSpec* current = &root;
+ObjectBlueprint* FindSpec(ObjectBlueprint& root, std::string_view path) {
+  ObjectBlueprint* current = &root;
   while (!path.empty() && path != ".") {
     const auto slash = path.find('/');
     const std::string_view name = path.substr(0, slash);
     path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     auto it = std::find_if(current->children.begin(), current->children.end(),
-                           [&](const ObjectSpec& c) { return c.name == name; });
+                           [&](const ObjectBlueprint& c) { return c.name == name; });
     if (it == current->children.end()) return nullptr;
     current = &*it;
   }
@@ -50,10 +50,10 @@ Vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::strin
 
 }  // namespace
 
-SpecReader::SpecReader(const ComponentRegistry& registry, TemplateLookup templates, LayerLookup layers)
+BlueprintReader::BlueprintReader(const ComponentRegistry& registry, TemplateLookup templates, LayerLookup layers)
     : registry_(registry), templates_(std::move(templates)), layers_(std::move(layers)) {}
 
-nlohmann::json SpecReader::ParseJson(std::string_view text, const std::string& file) {
+nlohmann::json BlueprintReader::ParseJson(std::string_view text, const std::string& file) {
   try {
     return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
   } catch (const nlohmann::json::exception& e) {
@@ -61,29 +61,29 @@ nlohmann::json SpecReader::ParseJson(std::string_view text, const std::string& f
   }
 }
 
-std::vector<ObjectSpec> SpecReader::ReadScene(const nlohmann::json& doc, const std::string& file, int& scopes) {
+std::vector<ObjectBlueprint> BlueprintReader::ReadScene(const nlohmann::json& doc, const std::string& file, int& scopes) {
   if (!doc.is_object()) Fail(file, "", "a scene file holds an object with \"objects\"");
   for (const auto& [key, value] : doc.items())
     if (key != "objects") Fail(file, "", "unknown key \"" + key + "\"");
   const auto it = doc.find("objects");
   if (it == doc.end() || !it->is_array()) Fail(file, "", "objects: expected a list of objects");
   scopes = std::max(scopes, 1);
-  std::vector<ObjectSpec> roots;
+  std::vector<ObjectBlueprint> roots;
   for (const auto& o : *it) {
     roots.push_back(ReadObject(o, file, "", 0, scopes));
     const auto& name = roots.back().name;
-    if (std::count_if(roots.begin(), roots.end(), [&](const ObjectSpec& r) { return r.name == name; }) > 1)
+    if (std::count_if(roots.begin(), roots.end(), [&](const ObjectBlueprint& r) { return r.name == name; }) > 1)
       Fail(file, name, "two root objects share this name");
   }
   return roots;
 }
 
-ObjectSpec SpecReader::ReadTemplate(const nlohmann::json& doc, const std::string& file, int& scopes) {
+ObjectBlueprint BlueprintReader::ReadTemplate(const nlohmann::json& doc, const std::string& file, int& scopes) {
   scopes = std::max(scopes, 1);
   return ReadObject(doc, file, "", 0, scopes);
 }
 
-ObjectSpec SpecReader::ReadObject(const nlohmann::json& j, const std::string& file, const std::string& parentPath,
+ObjectBlueprint BlueprintReader::ReadObject(const nlohmann::json& j, const std::string& file, const std::string& parentPath,
                                   int scope, int& scopes) {
   if (!j.is_object()) Fail(file, parentPath, "expected an object, got " + JsonKind(j));
   const auto nameIt = j.find("name");
@@ -95,7 +95,7 @@ ObjectSpec SpecReader::ReadObject(const nlohmann::json& j, const std::string& fi
 
   if (j.contains("template")) return Instantiate(j, file, path, scope, scopes);
 
-  ObjectSpec spec;
+  ObjectBlueprint spec;
   spec.name = name;
   spec.file = file;
   for (const auto& [key, value] : j.items()) {
@@ -111,7 +111,7 @@ ObjectSpec SpecReader::ReadObject(const nlohmann::json& j, const std::string& fi
         spec.children.push_back(ReadObject(c, file, path, scope, scopes));
         const auto& childName = spec.children.back().name;
         if (std::count_if(spec.children.begin(), spec.children.end(),
-                          [&](const ObjectSpec& s) { return s.name == childName; }) > 1)
+                          [&](const ObjectBlueprint& s) { return s.name == childName; }) > 1)
           Fail(file, Join(path, childName), "two children of one object share this name");
       }
     } else if (key == "overrides") {
@@ -124,7 +124,7 @@ ObjectSpec SpecReader::ReadObject(const nlohmann::json& j, const std::string& fi
   return spec;
 }
 
-ObjectSpec SpecReader::Instantiate(const nlohmann::json& j, const std::string& file, const std::string& path,
+ObjectBlueprint BlueprintReader::Instantiate(const nlohmann::json& j, const std::string& file, const std::string& path,
                                    int scope, int& scopes) {
   const auto& t = j["template"];
   if (!t.is_string()) Fail(file, path, "template: expected a template name");
@@ -141,7 +141,7 @@ ObjectSpec SpecReader::Instantiate(const nlohmann::json& j, const std::string& f
   }
   expanding_.pop_back();
 
-  ObjectSpec spec = templ->Root();
+  ObjectBlueprint spec = templ->Root();
   const int base = scopes;
   scopes += templ->ScopeCount();
   Renumber(spec, base);
@@ -168,7 +168,7 @@ ObjectSpec SpecReader::Instantiate(const nlohmann::json& j, const std::string& f
   return spec;
 }
 
-void SpecReader::ReadPlacement(const nlohmann::json& j, ObjectSpec& spec, const std::string& file,
+void BlueprintReader::ReadPlacement(const nlohmann::json& j, ObjectBlueprint& spec, const std::string& file,
                                const std::string& path) {
   if (auto it = j.find("active"); it != j.end()) {
     if (!it->is_boolean()) Fail(file, path, "active: expected true or false, got " + JsonKind(*it));
@@ -196,7 +196,7 @@ void SpecReader::ReadPlacement(const nlohmann::json& j, ObjectSpec& spec, const 
   if (auto it = j.find("scale"); it != j.end()) spec.scale = ReadVec3(*it, file, path, "scale");
 }
 
-ComponentSpec SpecReader::ReadComponent(const nlohmann::json& j, const std::string& file, const std::string& path,
+ComponentBlueprint BlueprintReader::ReadComponent(const nlohmann::json& j, const std::string& file, const std::string& path,
                                         int scope) {
   if (!j.is_object()) Fail(file, path, "components: expected an object with \"type\", got " + JsonKind(j));
   const auto typeIt = j.find("type");
@@ -204,7 +204,7 @@ ComponentSpec SpecReader::ReadComponent(const nlohmann::json& j, const std::stri
   const std::string typeName = typeIt->get<std::string>();
   const ComponentType* type = registry_.Find(typeName);
   if (!type) Fail(file, path, "unknown component type \"" + typeName + "\"");
-  ComponentSpec spec;
+  ComponentBlueprint spec;
   spec.type = type;
   for (const auto& [key, value] : j.items()) {
     if (key == "type") continue;
@@ -219,11 +219,11 @@ ComponentSpec SpecReader::ReadComponent(const nlohmann::json& j, const std::stri
   return spec;
 }
 
-void SpecReader::ApplyOverrides(const nlohmann::json& j, ObjectSpec& instance, const std::string& file,
+void BlueprintReader::ApplyOverrides(const nlohmann::json& j, ObjectBlueprint& instance, const std::string& file,
                                 const std::string& path, int scope) {
   if (!j.is_object()) Fail(file, path, "overrides: expected {\"child/path\": {\"Component\": {fields}}}");
   for (const auto& [target, components] : j.items()) {
-    ObjectSpec* node = FindSpec(instance, target);
+    ObjectBlueprint* node = FindSpec(instance, target);
     const std::string where = target.empty() || target == "." ? path : path + "/" + target;
     if (!node) Fail(file, where, "overrides: the template has no object \"" + target + "\"");
     if (!components.is_object()) Fail(file, where, "overrides: expected {\"Component\": {fields}}");
@@ -231,7 +231,7 @@ void SpecReader::ApplyOverrides(const nlohmann::json& j, ObjectSpec& instance, c
       const std::string typeName = entry.key();
       const auto& fields = entry.value();
       auto comp = std::find_if(node->components.begin(), node->components.end(),
-                               [&](const ComponentSpec& c) { return c.type->name == typeName; });
+                               [&](const ComponentBlueprint& c) { return c.type->name == typeName; });
       if (comp == node->components.end())
         Fail(file, where, "overrides: the object has no component \"" + typeName + "\"");
       if (!fields.is_object()) Fail(file, where, "overrides: " + typeName + ": expected an object of fields");
