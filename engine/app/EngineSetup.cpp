@@ -1,6 +1,7 @@
 #include "engine/app/EngineSetup.h"
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/app/FrameTimeOverlay.h"
 #include "engine/audio/Audio.h"
 #include "engine/nav/Navigation.h"
 #include "engine/nav/NavigationComponents.h"
@@ -69,6 +70,7 @@ void InstallEngine(Engine& engine, const EngineSetup& setup) {
       engine.GetLog().Error("the UI cannot be drawn: " + error);
     }
   }
+  engine.AddSystem<FrameTimeOverlay>(engine, render);
 
   // Adverts show as overlays in a window someone looks at; elsewhere they answer as scripted.
   std::unique_ptr<PublisherServices> publisher;
