@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/CameraShaker.h"
 #include "engine/anim/ControllerReader.h"
+#include "engine/anim/PoseRig.h"
 #include "engine/anim/StateTransform.h"
 #include "engine/scene/Engine.h"
 
@@ -91,6 +92,7 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
   registry.Add<Animator>("Animator");
   registry.Add<CameraShaker>("CameraShaker");
   registry.Add<StateTransform>("StateTransform");
+  registry.Add<PoseRig>("PoseRig");
 }
 
 }  // namespace engine

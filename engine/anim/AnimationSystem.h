@@ -47,7 +47,7 @@ class AnimationSystem : public System {
   bool holes_ = false;  // entries signed off during a step, left as null until it ends
 };
 
-// Registers Animator, CameraShaker and StateTransform under those names.
+// Registers Animator, CameraShaker, StateTransform and PoseRig under those names.
 void RegisterAnimComponents(ComponentRegistry& registry);
 
 }  // namespace engine
