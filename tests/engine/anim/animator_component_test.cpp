@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AnimScene.h"
+
 #include <string>
 #include <vector>
 
@@ -40,18 +42,13 @@ class Follower : public engine::Component {
 };
 
 void Install(engine::Engine& e) {
-  engine::RegisterAnimComponents(e.Registry());
-  e.AddSystem<engine::AnimationSystem>(e);
+  animtest::InstallAnimation(e);
   e.Registry().Add<Feet>("Feet");
   e.Registry().Add<Rider>("Rider");
   e.Registry().Add<Follower>("Follower");
 }
 
-engine::EngineOptions Options() {
-  engine::EngineOptions o;
-  o.contentDir = SNEAK_TEST_FIXTURES "/content";
-  return o;
-}
+using animtest::Options;
 
 class AnimatorInScene : public testing::Test {
  protected:

@@ -3,26 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/anim/Animator.h"
+#include "AnimScene.h"
 #include "engine/anim/PoseRig.h"
 #include "engine/app/Harness.h"
 #include "engine/core/Hash.h"
 
 namespace {
 
+using animtest::Options;
 using engine::Vec3;
 
-engine::EngineOptions Options() {
-  engine::EngineOptions o;
-  o.contentDir = SNEAK_TEST_FIXTURES "/content";
-  return o;
-}
-
-void Install(engine::Engine& e) {
-  engine::RegisterAnimComponents(e.Registry());
-  e.AddSystem<engine::AnimationSystem>(e);
-}
+constexpr auto Install = animtest::InstallAnimation;
 
 constexpr float kHeight = 1.8f;
 

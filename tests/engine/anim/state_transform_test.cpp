@@ -4,25 +4,16 @@
 
 #include <algorithm>
 
-#include "engine/anim/AnimationSystem.h"
-#include "engine/anim/Animator.h"
+#include "AnimScene.h"
 #include "engine/anim/StateTransform.h"
 #include "engine/app/Harness.h"
 
 namespace {
 
+using animtest::Options;
 using engine::Vec3;
 
-engine::EngineOptions Options() {
-  engine::EngineOptions o;
-  o.contentDir = SNEAK_TEST_FIXTURES "/content";
-  return o;
-}
-
-void Install(engine::Engine& e) {
-  engine::RegisterAnimComponents(e.Registry());
-  e.AddSystem<engine::AnimationSystem>(e);
-}
+constexpr auto Install = animtest::InstallAnimation;
 
 constexpr const char* kDoor = R"({ "objects": [
   { "name": "Door", "components": [ { "type": "Animator", "_controller": "Swing" } ], "children": [
