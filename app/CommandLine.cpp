@@ -50,6 +50,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       auto v = value("DIR");
       if (!v || v->empty()) return "--data-dir needs a folder";
       dataDir = *v;
+    } else if (flag == "--content") {
+      auto v = value("DIR");
+      if (!v || v->empty()) return "--content needs a content folder";
+      contentDir = *v;
     } else if (flag == "--scene") {
       auto v = value("K");
       int k = 0;
@@ -82,6 +86,7 @@ const char* CommandLine::Usage() {
          "  --dt S            frame time in seconds (default 1/60)\n"
          "  --seed N          seed of the random source\n"
          "  --data-dir DIR    the save folder\n"
+         "  --content DIR     play the content folder DIR instead of the built-in one\n"
          "  --scene K         start at build index K\n"
          "  --input FILE      a timed input script\n"
          "  --ads MODE        adverts answer as scripted: watched, closed or none\n"

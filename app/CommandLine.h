@@ -14,6 +14,8 @@ struct CommandLine {
   bool dtGiven = false;
   std::uint64_t seed = 1;
   std::string dataDir;
+  // Another content folder than the built-in one; empty for the built-in.
+  std::string contentDir;
   std::optional<int> scene;
   std::string inputFile;
   // The scripted publisher's answers: watched, closed or none; empty for the run's own publisher.

@@ -2,12 +2,14 @@
 # The sneak program from the outside: flags, exit codes, the trace and the dump.
 set -u
 sneak="$1"
+gamecontent="$2"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 failures=0
 check() {  # check NAME EXPECTED_RC ACTUAL_RC
   if [ "$2" != "$3" ]; then echo "FAIL $1: exit code $3, expected $2"; failures=$((failures + 1)); else echo "ok   $1"; fi
 }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 out=$("$sneak" --headless --frames 120 --trace --data-dir "$data" 2>/dev/null); rc=$?
 check "boot run exits 0" 0 $rc
@@ -45,5 +47,30 @@ printf '5 click RestartButton\n' >"$data/restart.input"
 out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" --input "$data/restart.input" 2>/dev/null)
 [ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || { echo "FAIL the restart did not reload level 1: $out"; failures=$((failures + 1)); }
 [ "$(echo "$out" | grep -c '"state":"Preporations"')" = 2 ] || { echo "FAIL no second Preporations: $out"; failures=$((failures + 1)); }
+
+# A content folder of its own: a copy of the game's, edited, plays without a rebuild; its faults
+# are content faults that name the file, and a folder that is not there is a bad command line.
+content="$data/content"
+cp -r "$gamecontent" "$content"
+sed -i 's/"name": "Wall 1"/"name": "Designer Wall"/' "$content/scenes/Level1.json"
+dump=$("$sneak" --headless --frames 2 --dump --content "$content" --scene 1 --data-dir "$data" 2>/dev/null); rc=$?
+check "an edited content folder plays" 0 $rc
+echo "$dump" | grep -q '"name":"Designer Wall"' || fail "the edited level did not load: $dump"
+cp "$content/templates/Hero.json" "$data/Hero.json"
+sed -i 's/"PlayerMovement"/"PlayerMovment"/' "$content/templates/Hero.json"
+err=$("$sneak" --headless --frames 2 --content "$content" --scene 1 --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "a damaged template in the content folder" 1 $rc
+echo "$err" | grep -q "$content/templates/Hero.json: .*PlayerMovment" || fail "the damaged template is not named: $err"
+cp "$data/Hero.json" "$content/templates/Hero.json"
+sed -i 's#"scenes/Hideout.json"#"/etc/passwd"#' "$content/build.json"
+err=$("$sneak" --headless --frames 2 --content "$content" --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "a build list naming a file outside its folder" 1 $rc
+echo "$err" | grep -q "$content/build.json: scenes: \"/etc/passwd\"" || fail "the outside file is not refused: $err"
+"$sneak" --headless --frames 2 --content "$data/nowhere" --data-dir "$data" >/dev/null 2>&1
+check "a content folder that is not there" 2 $?
+"$sneak" --headless --frames 2 --content "$data/Hero.json" --data-dir "$data" >/dev/null 2>&1
+check "a content folder that is a file" 2 $?
+"$sneak" --headless --frames 2 --content >/dev/null 2>&1
+check "--content without a folder" 2 $?
 
 [ $failures -eq 0 ]
