@@ -18,7 +18,8 @@ struct CommandLine {
   std::string contentDir;
   std::optional<int> scene;
   std::string inputFile;
-  // The scripted publisher's answers: watched, closed or none; empty for the run's own publisher.
+  // The scripted publisher's answers, MODE or MODE@N (ScriptedPublisher::ParseAdsFlag); empty for
+  // the run's own publisher.
   std::string ads;
   bool trace = false;
   bool dump = false;

@@ -20,6 +20,9 @@ echo "$out" | grep -q '^{"frame":0,"event":"scene","index":0,"name":"Boot"}$' ||
 "$sneak" --headless --dt 0 >/dev/null 2>&1; check "bad frame time" 2 $?
 "$sneak" --headless --ads sometimes >/dev/null 2>&1; check "bad advert answer" 2 $?
 "$sneak" --headless --frames 2 --ads none --data-dir "$data" >/dev/null 2>&1; check "scripted adverts" 0 $?
+for bad in watched@ watched@x @3 watched@-1 watched@3@4; do
+  "$sneak" --headless --ads "$bad" >/dev/null 2>&1; check "bad advert answer $bad" 2 $?
+done
 "$sneak" --headless --scene 99 --data-dir "$data" >/dev/null 2>&1; check "scene outside the build" 1 $?
 
 printf '0 key left down\n1 fly away\n' >"$data/bad.input"
@@ -47,6 +50,14 @@ printf '5 click RestartButton\n' >"$data/restart.input"
 out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" --input "$data/restart.input" 2>/dev/null)
 [ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || { echo "FAIL the restart did not reload level 1: $out"; failures=$((failures + 1)); }
 [ "$(echo "$out" | grep -c '"state":"Preporations"')" = 2 ] || { echo "FAIL no second Preporations: $out"; failures=$((failures + 1)); }
+
+# An advert that answers five frames after the tap: a second tap meanwhile is answered at once
+# and restarts the level; the first answer comes later and finds its button gone.
+printf '5 click RestartButton\n7 click RestartButton\n' >"$data/double.input"
+out=$("$sneak" --headless --frames 14 --trace --ads none@5 --data-dir "$fresh" --input "$data/double.input" 2>/dev/null)
+done_at=$(echo "$out" | grep '"call":"InterstitialDone"' | sed 's/{"frame":\([0-9]*\),.*/\1/' | tr '\n' ' ')
+[ "$done_at" = "7 10 " ] || fail "the interstitials did not close at frames 7 and 10 but at: $done_at"
+[ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || fail "not one restart, at the second tap: $out"
 
 # A content folder of its own: a copy of the game's, edited, plays without a rebuild; its faults
 # are content faults that name the file, and a folder that is not there is a bad command line.
