@@ -57,9 +57,8 @@ int Run(const CommandLine& cl) {
         engine::ScriptedPublisher::ForAdsFlag(cl.ads, error, &engine.GetTrace()));
   }
   game::InstallGame(engine);
-  if (cl.deleteSave) game::DeleteSave(engine);
-
   if (cl.trace) engine.GetTrace().SetOutput(&std::cout);
+  if (cl.deleteSave) game::DeleteSave(engine);
 
   engine::InputScript script;
   if (!cl.inputFile.empty()) {

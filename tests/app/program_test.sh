@@ -51,6 +51,15 @@ out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" --input "$data
 [ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || { echo "FAIL the restart did not reload level 1: $out"; failures=$((failures + 1)); }
 [ "$(echo "$out" | grep -c '"state":"Preporations"')" = 2 ] || { echo "FAIL no second Preporations: $out"; failures=$((failures + 1)); }
 
+# Saves are traced with their outcome; so is the developer's deletion of the stored progress.
+printf '5 click SoundButton\n' >"$data/sound.input"
+touch "$data/not-a-folder"
+out=$("$sneak" --headless --frames 8 --trace --data-dir "$data/not-a-folder/saves" --input "$data/sound.input" 2>/dev/null); rc=$?
+check "a run whose saves fail" 0 $rc
+echo "$out" | grep -q '"event":"save","key":"s",.*"ok":false,"error":"save store: cannot write' || fail "the failed save is not traced as failed: $out"
+out=$("$sneak" --headless --frames 1 --trace --delete-save --data-dir "$fresh" 2>/dev/null)
+echo "$out" | grep -q '^{"frame":0,"event":"delete_save","key":"s","ok":true}$' || fail "--delete-save is not traced: $out"
+
 # An advert that answers five frames after the tap: a second tap meanwhile is answered at once
 # and restarts the level; the first answer comes later and finds its button gone.
 printf '5 click RestartButton\n7 click RestartButton\n' >"$data/double.input"
