@@ -9,7 +9,8 @@
 namespace engine {
 
 // The --trace stream: one JSON object per line, {"frame":F,"event":"NAME",...}. Callers check
-// On() before building an entry, so a run without tracing does no work for it.
+// On() before building an entry, so a run without tracing does no work for it. The naming
+// convention and every event written are in docs/engine.md ("The trace").
 class Trace {
  public:
   void SetOutput(std::ostream* out) { out_ = out; }

@@ -76,7 +76,8 @@ void SoundManager::SetListenerVolume(float volume) {
 
 void SoundManager::TracePlayed(const engine::AudioSource& source) {
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On() && source.Clip()) trace.Write("sound", {{"clip", source.Clip()->Name()}});
+  if (trace.On() && source.Clip())
+    trace.Write("sound", {{"object", source.GetObject().Name()}, {"clip", source.Clip()->Name()}});
 }
 
 }  // namespace game
