@@ -19,6 +19,7 @@
 #include "engine/services/PublisherSystem.h"
 #include "engine/services/ScriptedPublisher.h"
 #include "game/GameComponents.h"
+#include "game/flow/GameStart.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ int Run(const CommandLine& cl) {
 
   try {
     engine.LoadBuild();
-    engine.LoadSceneNow(cl.scene.value_or(0));
+    game::StartGame(engine, cl.scene.value_or(0));
   } catch (const engine::LoadError& e) {
     std::cerr << "sneak: " << e.what() << "\n";
     return 1;

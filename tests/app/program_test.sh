@@ -51,8 +51,16 @@ out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" --input "$data
 [ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || { echo "FAIL the restart did not reload level 1: $out"; failures=$((failures + 1)); }
 [ "$(echo "$out" | grep -c '"state":"Preporations"')" = 2 ] || { echo "FAIL no second Preporations: $out"; failures=$((failures + 1)); }
 
-# Saves are traced with their outcome; so is the developer's deletion of the stored progress.
+# A start at a level skips the boot scene but not the stored progress: the first save keeps it.
+kept="$data/kept"
+mkdir -p "$kept"
+printf '{"s":"{\\"Level\\":3,\\"MoneyAmount\\":50,\\"SoundSwitcher\\":0,\\"UpgradeLevel\\":0}"}\n' >"$kept/prefs.json"
 printf '5 click SoundButton\n' >"$data/sound.input"
+"$sneak" --headless --frames 8 --scene 1 --data-dir "$kept" --input "$data/sound.input" >/dev/null 2>&1
+check "a start at a level" 0 $?
+grep -q '"Level\\":3,\\"MoneyAmount\\":50,\\"SoundSwitcher\\":1,' "$kept/prefs.json" || fail "the stored progress was lost: $(cat "$kept/prefs.json")"
+
+# Saves are traced with their outcome; so is the developer's deletion of the stored progress.
 touch "$data/not-a-folder"
 out=$("$sneak" --headless --frames 8 --trace --data-dir "$data/not-a-folder/saves" --input "$data/sound.input" 2>/dev/null); rc=$?
 check "a run whose saves fail" 0 $rc
