@@ -16,6 +16,7 @@
 #include "engine/services/PublisherSystem.h"
 #include "engine/services/ScriptedPublisher.h"
 #include "engine/ui/InstallUi.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -151,13 +152,12 @@ class OverlayTest : public ::testing::Test {
     options.saveFolder = folder_;
     options.rewardedSeconds = 2.0f;
     options.interstitialSeconds = 1.0f;
-    options.isSoundOn = [this] { return sound_; };
-    options.setSoundOn = [this](bool on) { sound_ = on; };
     engine::EngineOptions e;
     e.contentDir = SNEAK_TEST_FIXTURES "/content";
     h_ = std::make_unique<engine::Harness>(e, [&](engine::Engine& engine) {
       engine::InstallUi(engine);
       auto overlay = std::make_unique<engine::OverlayPublisher>(engine, options);
+      overlay->BindSoundSetting({[this] { return sound_; }, [this](bool on) { sound_ = on; }});
       overlay_ = overlay.get();
       engine.AddSystem<engine::PublisherSystem>(engine, std::move(overlay));
     });
@@ -207,8 +207,20 @@ TEST_F(OverlayTest, TheSettingsMenuSwitchesTheSoundAndShowsTheAboutPage) {
   overlay_->ShowSettings();
   h_->Step();
   EXPECT_EQ(overlay_->Showing(), Overlay::Settings);
+  auto label = [&] {
+    return h_->GetEngine()
+        .PersistentScene()
+        .Find("PublisherOverlay/Settings/SettingsPanel/SettingsSound/SettingsSoundLabel")
+        ->GetComponent<engine::Text>()
+        ->GetText();
+  };
+  EXPECT_EQ(label(), "Sound: On");
   Click("SettingsSound");
   EXPECT_FALSE(sound_);
+  EXPECT_EQ(label(), "Sound: Off");
+  sound_ = true;
+  h_->Step();
+  EXPECT_EQ(label(), "Sound: On") << "the menu follows the setting changed elsewhere while it shows";
   Click("SettingsAbout");
   EXPECT_EQ(overlay_->Showing(), Overlay::About);
   Click("AboutBack");
