@@ -1,23 +1,12 @@
 #include "engine/scene/DumpWriter.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Trace.h"
+
 namespace engine {
-
-namespace {
-
-double AsWritten(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof(text) - 1, value).ptr;
-  *end = '\0';
-  return std::strtod(text, nullptr);
-}
-
-}  // namespace
 
 DumpWriter& DumpWriter::Bool(std::string_view key, bool value) {
   out_[std::string(key)] = value;
