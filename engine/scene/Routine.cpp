@@ -76,15 +76,19 @@ RoutineHandle RoutineRunner::Start(const Component& owner, Routine routine) {
   const std::uint64_t id = nextId_++;
   entries_.push_back({h, &owner, id, false, false});
   const bool alive = Run(entries_.size() - 1);
-  if (resuming_ == 0) Compact();
+  CompactIfIdle();
   return alive ? RoutineHandle{id} : RoutineHandle{};
 }
 
 bool RoutineRunner::Run(std::size_t index) {
   auto h = entries_[index].h;
   entries_[index].running = true;
-  h.resume();
-  // The vector may have grown while the routine ran: look the entry up again.
+  {
+    const InUse inUse(*this);
+    h.resume();
+  }
+  // The vector may have grown while the routine ran, but nothing left it: the entry is still
+  // at its index, though references to it may have moved.
   Entry& e = entries_[index];
   e.running = false;
   if (e.stopped || h.done()) {
@@ -117,25 +121,26 @@ void RoutineRunner::StopWhere(Pred matches) {
       e.h = {};
     }
   }
-  if (resuming_ == 0) Compact();
+  CompactIfIdle();
 }
 
 void RoutineRunner::ResumeDue(std::uint64_t frame, double time) {
   using Wait = Routine::promise_type::Wait;
   frame_ = frame;
   time_ = time;
-  ++resuming_;
-  const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (entries_[i].stopped) continue;
-    const auto& p = entries_[i].h.promise();
-    if (p.waitFrame >= frame) continue;  // a wait always lasts past the frame it began in
-    // Frame times are floats summed in double; allow for their rounding.
-    if (p.wait == Wait::Seconds && time - p.waitStart < static_cast<double>(p.waitSeconds) - 1e-6) continue;
-    Run(i);
+  {
+    const InUse inUse(*this);
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (entries_[i].stopped) continue;
+      const auto& p = entries_[i].h.promise();
+      if (p.waitFrame >= frame) continue;  // a wait always lasts past the frame it began in
+      // Frame times are floats summed in double; allow for their rounding.
+      if (p.wait == Wait::Seconds && time - p.waitStart < static_cast<double>(p.waitSeconds) - 1e-6) continue;
+      Run(i);
+    }
   }
-  --resuming_;
-  if (resuming_ == 0) Compact();
+  CompactIfIdle();
 }
 
 std::size_t RoutineRunner::Count() const {
@@ -144,8 +149,8 @@ std::size_t RoutineRunner::Count() const {
   return n;
 }
 
-void RoutineRunner::Compact() {
-  if (!dirty_) return;
+void RoutineRunner::CompactIfIdle() {
+  if (!dirty_ || inUse_ > 0) return;
   std::erase_if(entries_, [](const Entry& e) { return e.stopped && !e.running; });
   dirty_ = false;
 }

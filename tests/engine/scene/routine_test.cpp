@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "Probe.h"
 #include "engine/app/Harness.h"
 
@@ -25,7 +27,16 @@ class Waiter : public engine::Component {
       ++frames;
     }
   }
+  // Its first run, inside StartRoutine, stops an older routine in the way the case says, then ends.
+  engine::Routine StopsVictimAndEnds(const std::function<void(Waiter&)>& stop) {
+    stop(*this);
+    ++stoppers;
+    co_return;
+  }
   void OnUpdate() override { updatedAtFrame = static_cast<int>(GetEngine().GetTime().Frame()); }
+
+  engine::RoutineHandle victim;
+  int stoppers = 0;
 
   std::vector<std::string> marks;
   int frames = 0;
@@ -106,6 +117,38 @@ TEST_F(Routines, StopOneStopAllAndDeactivation) {
   h.Step(2);
   EXPECT_EQ(w->frames, 4) << "deactivating the object stops them";
   EXPECT_EQ(h.GetEngine().Routines().Count(), 0u);
+}
+
+// A routine whose first run stops an older one and ends leaves nothing behind: no routine is
+// counted and nothing is resumed on later frames (the stopped one's frame is gone).
+TEST_F(Routines, AFirstRunThatStopsAnOlderRoutineAndEndsLeavesNoGhost) {
+  struct Case {
+    const char* name;
+    std::function<void(Waiter&)> stop;
+  };
+  const Case cases[] = {
+      {"by handle", [](Waiter& self) { self.StopRoutine(self.victim); }},
+      {"all of the component", [](Waiter& self) { self.StopAllRoutines(); }},
+      {"by deactivating the object",
+       [](Waiter& self) {
+         self.GetObject().SetActive(false);
+         self.GetObject().SetActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    engine::Harness fresh(probe::FixtureOptions(), [](engine::Engine& e) { e.Registry().Add<Waiter>("Waiter"); });
+    fresh.LoadSceneText(R"({"objects": [ {"name": "W", "components": [{"type": "Waiter"}]} ]})");
+    Waiter* waiter = fresh.Get<Waiter>("W");
+    fresh.Step();
+    waiter->victim = waiter->StartRoutine(waiter->EveryFrame());
+    const engine::RoutineHandle stopper = waiter->StartRoutine(waiter->StopsVictimAndEnds(c.stop));
+    EXPECT_FALSE(stopper) << c.name;
+    EXPECT_EQ(waiter->stoppers, 1) << c.name;
+    EXPECT_EQ(fresh.GetEngine().Routines().Count(), 0u) << c.name;
+    fresh.Step(3);
+    EXPECT_EQ(waiter->frames, 0) << c.name;
+    EXPECT_EQ(fresh.GetEngine().Routines().Count(), 0u) << c.name;
+  }
 }
 
 TEST_F(Routines, DestroyingTheObjectEndsItsRoutines) {
