@@ -25,6 +25,16 @@ std::array<FreeBlock*, kClasses>& FreeLists() {
 
 std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize - 1; }
 
+// Frame times and waits are floats, each standing for a value within half a float step of it
+// (2^-24 of the value), and the engine sums frame times in double. A wait is reached once the
+// time elapsed, within that rounding, can be at least the wait: 3000 frames of 0.02 s reach
+// 60 s although the float 0.02 lies a little below 0.02. The allowance only accepts sums that
+// float precision cannot tell from the wait, far less than any frame, so no wait ends early.
+bool WaitReached(double elapsed, float seconds) {
+  constexpr double kRounding = 2.0 / 16777216.0;  // the frame times' 2^-24 and the wait's own
+  return elapsed >= static_cast<double>(seconds) * (1.0 - kRounding);
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -135,8 +145,7 @@ void RoutineRunner::ResumeDue(std::uint64_t frame, double time) {
       if (entries_[i].stopped) continue;
       const auto& p = entries_[i].h.promise();
       if (p.waitFrame >= frame) continue;  // a wait always lasts past the frame it began in
-      // Frame times are floats summed in double; allow for their rounding.
-      if (p.wait == Wait::Seconds && time - p.waitStart < static_cast<double>(p.waitSeconds) - 1e-6) continue;
+      if (p.wait == Wait::Seconds && !WaitReached(time - p.waitStart, p.waitSeconds)) continue;
       Run(i);
     }
   }
