@@ -27,14 +27,13 @@ class Event {
   Event& operator=(const Event&) = delete;
 
   // Adds a handler; the token removes it again.
-  Token Add(Handler handler) { return core_->Add(std::move(handler), {}); }
+  Token Add(Handler handler) { return core_->Add(std::move(handler), nullptr, {}); }
 
   // Adds obj->method; Remove(obj, method) removes it again. Adding the same pair twice
   // subscribes it twice, like any multicast delegate.
   template <class T>
   void Add(T* obj, void (T::*method)(Args...)) {
-    core_->Add([obj, method](Args... args) { (obj->*method)(std::forward<Args>(args)...); },
-               Key::Of(obj, method));
+    AddMember(obj, method);
   }
 
   void Remove(Token token) { core_->RemoveToken(token); }
@@ -45,13 +44,12 @@ class Event {
     core_->RemoveKey(Key::Of(obj, method));
   }
 
-  // A disposable subscription, for subscription sets.
-  Subscription Subscribe(Handler handler) {
-    const Token token = Add(std::move(handler));
-    std::weak_ptr<Core> weak = core_;
-    return Subscription([weak, token] {
-      if (auto core = weak.lock()) core->RemoveToken(token);
-    });
+  // Disposable subscriptions, for subscription sets and a component's WhileEnabled: the
+  // handler stays until the subscription is disposed or destroyed.
+  Subscription Subscribe(Handler handler) { return SubscriptionOf(Add(std::move(handler))); }
+  template <class T>
+  Subscription Subscribe(T* obj, void (T::*method)(Args...)) {
+    return SubscriptionOf(AddMember(obj, method));
   }
 
   void Raise(Args... args) {
@@ -60,8 +58,13 @@ class Event {
     const std::size_t count = core.entries.size();
     ++core.raising;
     for (std::size_t i = 0; i < count; ++i) {
-      if (!core.entries[i].alive) continue;
-      core.entries[i].fn(args...);
+      const Entry& e = core.entries[i];
+      if (!e.alive) continue;
+      if (e.member) {
+        e.member(e.key, args...);
+      } else {
+        e.fn(args...);
+      }
     }
     if (--core.raising == 0 && core.dead > 0) core.Compact();
   }
@@ -88,8 +91,19 @@ class Event {
     bool operator==(const Key& other) const { return set && other.set && obj == other.obj && fn == other.fn; }
   };
 
+  // Member handlers are called through the key itself, so subscribing one allocates nothing.
+  using MemberCall = void (*)(const Key& key, Args... args);
+
+  template <class T>
+  static void CallMember(const Key& key, Args... args) {
+    void (T::*method)(Args...);
+    std::memcpy(&method, key.fn.data(), sizeof(method));
+    (static_cast<T*>(const_cast<void*>(key.obj))->*method)(std::forward<Args>(args)...);
+  }
+
   struct Entry {
     Handler fn;
+    MemberCall member;
     Token token;
     Key key;
     bool alive;
@@ -102,9 +116,9 @@ class Event {
     int raising = 0;
     std::size_t dead = 0;
 
-    Token Add(Handler fn, Key key) {
+    Token Add(Handler fn, MemberCall member, Key key) {
       const Token t = next++;
-      entries.push_back({std::move(fn), t, key, true});
+      entries.push_back({std::move(fn), member, t, key, true});
       return t;
     }
     void Kill(Entry& e) {
@@ -133,6 +147,16 @@ class Event {
       dead = 0;
     }
   };
+
+  template <class T>
+  Token AddMember(T* obj, void (T::*method)(Args...)) {
+    return core_->Add(nullptr, &CallMember<T>, Key::Of(obj, method));
+  }
+
+  Subscription SubscriptionOf(Token token) {
+    return Subscription(std::weak_ptr<Core>(core_), token,
+                        [](void* core, std::uint64_t t) { static_cast<Core*>(core)->RemoveToken(t); });
+  }
 
   std::shared_ptr<Core> core_;
 };
