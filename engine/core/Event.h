@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Subscription.h"
 
@@ -56,21 +57,15 @@ class Event {
     Core& core = *core_;
     auto keepAlive = core_;  // a handler may not destroy the event under us
     const std::size_t count = core.entries.size();
+    const std::size_t joiningCount = core.joining.size();
     ++core.raising;
-    for (std::size_t i = 0; i < count; ++i) {
-      const Entry& e = core.entries[i];
-      if (!e.alive) continue;
-      if (e.member) {
-        e.member(e.key, args...);
-      } else {
-        e.fn(args...);
-      }
-    }
-    if (--core.raising == 0 && core.dead > 0) core.Compact();
+    for (std::size_t i = 0; i < count; ++i) Call(core.entries[i], args...);
+    for (std::size_t i = 0; i < joiningCount; ++i) Call(core.joining[i], args...);
+    if (--core.raising == 0 && (core.dead > 0 || !core.joining.empty())) core.Settle();
   }
 
   void Clear() { core_->RemoveAll(); }
-  std::size_t Count() const { return core_->entries.size() - core_->dead; }
+  std::size_t Count() const { return core_->Count(); }
 
  private:
   // Identifies an (object, member function) pair across Add and Remove.
@@ -109,43 +104,76 @@ class Event {
     bool alive;
   };
 
+  static void Call(const Entry& e, Args&... args) {
+    if (!e.alive) return;
+    if (e.member) {
+      e.member(e.key, args...);
+    } else {
+      e.fn(args...);
+    }
+  }
+
   struct Core {
-    // A deque keeps the running handler in place while others are appended during a raise.
-    std::deque<Entry> entries;
+    // The handlers in subscription order. The list keeps its length while a raise runs, so
+    // the handler being called stays where it is; handlers added meanwhile wait in `joining`
+    // (a deque, because a nested raise may be calling one of them while more arrive) and join
+    // the list once the outermost raise is over. A vector keeps its room, so subscribing and
+    // unsubscribing over and over does not allocate.
+    std::vector<Entry> entries;
+    std::deque<Entry> joining;
     Token next = 1;
     int raising = 0;
     std::size_t dead = 0;
 
     Token Add(Handler fn, MemberCall member, Key key) {
       const Token t = next++;
-      entries.push_back({std::move(fn), member, t, key, true});
+      Entry e{std::move(fn), member, t, key, true};
+      if (raising > 0) {
+        joining.push_back(std::move(e));
+      } else {
+        entries.push_back(std::move(e));
+      }
       return t;
     }
     void Kill(Entry& e) {
       e.alive = false;
       ++dead;
-      if (raising == 0) Compact();
+      if (raising == 0) Settle();
     }
     void RemoveToken(Token t) {
       for (auto& e : entries)
         if (e.alive && e.token == t) return Kill(e);
+      for (auto& e : joining)
+        if (e.alive && e.token == t) return Kill(e);
     }
     void RemoveKey(const Key& key) {
+      for (auto it = joining.rbegin(); it != joining.rend(); ++it)
+        if (it->alive && it->key == key) return Kill(*it);
       for (auto it = entries.rbegin(); it != entries.rend(); ++it)
         if (it->alive && it->key == key) return Kill(*it);
     }
     void RemoveAll() {
-      for (auto& e : entries)
+      MarkDead(entries);
+      MarkDead(joining);
+      if (raising == 0) Settle();
+    }
+    template <class List>
+    void MarkDead(List& list) {
+      for (auto& e : list)
         if (e.alive) {
           e.alive = false;
           ++dead;
         }
-      if (raising == 0) Compact();
     }
-    void Compact() {
-      std::erase_if(entries, [](const Entry& e) { return !e.alive; });
+    // Drops the removed handlers and lets the waiting ones join, when no raise runs.
+    void Settle() {
+      if (dead > 0) std::erase_if(entries, [](const Entry& e) { return !e.alive; });
+      for (auto& e : joining)
+        if (e.alive) entries.push_back(std::move(e));
+      joining.clear();
       dead = 0;
     }
+    std::size_t Count() const { return entries.size() + joining.size() - dead; }
   };
 
   template <class T>

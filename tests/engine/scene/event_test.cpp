@@ -42,6 +42,39 @@ TEST(Events, HandlerRemovedDuringARaiseIsNotCalledAfterwards) {
   EXPECT_EQ(e.Count(), 1u);
 }
 
+TEST(Events, AHandlerAddedDuringARaiseHearsANestedRaiseBegunAfterIt) {
+  engine::Event<int> e;
+  std::vector<std::string> calls;
+  engine::Event<int>::Token late = 0;
+  e.Add([&](int v) {
+    calls.push_back("outer" + std::to_string(v));
+    if (v != 1) return;
+    late = e.Add([&](int w) { calls.push_back("late" + std::to_string(w)); });
+    e.Raise(2);
+    e.Remove(late);
+  });
+  e.Raise(1);
+  e.Raise(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"outer1", "outer2", "late2", "outer3"}));
+  EXPECT_EQ(e.Count(), 1u);
+}
+
+TEST(Events, ClearingDuringARaiseStopsTheRestButKeepsHandlersAddedAfterIt) {
+  engine::Event<> e;
+  std::vector<int> calls;
+  e.Add([&] {
+    calls.push_back(1);
+    e.Clear();
+    e.Add([&] { calls.push_back(3); });
+  });
+  e.Add([&] { calls.push_back(2); });
+  e.Raise();
+  EXPECT_EQ(calls, std::vector<int>{1});
+  e.Raise();
+  EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+  EXPECT_EQ(e.Count(), 1u);
+}
+
 TEST(Events, MemberHandlersAreRemovedByObjectAndMethodAndAbsentOnesAreIgnored) {
   engine::Event<int> e;
   Listener a;
