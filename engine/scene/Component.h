@@ -54,7 +54,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // Keeps a subscription for as long as the component stays enabled: the engine disposes all
   // of them as the component stops being enabled (disabled, its object deactivated, or
   // destroyed), right before OnDisabled. Subscribe in OnEnabled and never unsubscribe by hand:
-  //   WhileEnabled(GameManager::OnGameOver.Subscribe(this, &Hero::Stop));
+  //   WhileEnabled(door.OnOpened.Subscribe(this, &Alarm::Ring));
   // One made while the component is not enabled ends at once.
   void WhileEnabled(Subscription subscription);
 
