@@ -15,12 +15,11 @@ void ToggleSound::OnEnabled() {
   Setup();
   if (engine::Button* button = _soundButton.Get()) button->OnClick().AddListener(this, &ToggleSound::Toggle);
   // The publisher's settings menu flips the same switch.
-  PlayerResources::OnPlayerDataChanged.Add(this, &ToggleSound::ShowSwitch);
+  WhileEnabled(PlayerResources::OnPlayerDataChanged.Subscribe(this, &ToggleSound::ShowSwitch));
 }
 
 void ToggleSound::OnDisabled() {
   if (engine::Button* button = _soundButton.Get()) button->OnClick().RemoveAllListeners();
-  PlayerResources::OnPlayerDataChanged.Remove(this, &ToggleSound::ShowSwitch);
 }
 
 void ToggleSound::Toggle() {
