@@ -31,6 +31,11 @@ class Assets {
   // The text of a content file; a missing or unreadable file is a LoadError naming it.
   std::string ReadText(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
+  // Whether relative names a file inside the content folder: plain names joined by "/", none of
+  // them empty, "." or "..", and no NUL. Names come from content files, which must not reach
+  // outside the folder they were given in; ReadText and Exists refuse any other name with a
+  // LoadError.
+  static bool IsInside(std::string_view relative);
 
   // kind names the asset kind in messages ("sound clip").
   template <class T>
@@ -78,6 +83,8 @@ class Assets {
     std::string kind;
     std::any loader;
   };
+
+  static void CheckInside(std::string_view relative);
 
   std::filesystem::path contentDir_;
   std::unordered_map<std::type_index, LoaderEntry> loaders_;

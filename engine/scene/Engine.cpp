@@ -46,6 +46,8 @@ void Engine::LoadBuild(std::string_view file) {
   std::vector<std::string> paths;
   for (const auto& s : *scenes) {
     if (!s.is_string()) throw LoadError(name + ": scenes: every entry is a scene file path");
+    if (!Assets::IsInside(s.get<std::string>()))
+      throw LoadError(name + ": scenes: \"" + s.get<std::string>() + "\" is not a file inside the content folder");
     paths.push_back(s.get<std::string>());
   }
   std::map<std::string, int, std::less<>> layers{{"Default", 0}};
