@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,8 +17,19 @@
 #include "offscreen_window.h"
 #include "render_fixture.h"
 
+// The sanitizer's count of live heap bytes, where it runs: its quarantine of freed blocks hides
+// what is live from malloc's own figures.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace engine {
 namespace {
+
+std::int64_t LiveHeapBytes() {
+  if (__sanitizer_get_current_allocated_bytes != nullptr) {
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+  }
+  return static_cast<std::int64_t>(mallinfo2().uordblks);
+}
 
 using Rgba = std::array<std::uint8_t, 4>;
 
@@ -213,6 +227,22 @@ TEST(InstalledEngine, DrawsOffScreenAndTakesScreenshots) {
              "top of the wall");
   EXPECT_GT(system->LastFrame().drawCalls, 0);
   EXPECT_FALSE(system->QuitRequested());
+}
+
+// An offscreen swap presents nothing, so it neither flushes nor waits; frames must not pile up
+// in the driver (Mesa's software rasteriser would keep dozens of them, a few megabytes each).
+TEST(InstalledEngine, OffScreenFramesDoNotPileUpInTheDriver) {
+  Harness h(testing::RenderFixtureOptions(), [](Engine& e) { InstallEngine(e, {.window = true, .offscreen = true}); });
+  RenderSystem* system = h.GetEngine().GetSystem<RenderSystem>();
+  ASSERT_NE(system, nullptr);
+  if (!system->CanDraw()) GTEST_SKIP() << "no GL context off screen";
+  testing::KeepGlDriverResident();
+  h.LoadSceneFile("scenes/Room.json");
+  h.Step(30);
+  const std::int64_t settled = LiveHeapBytes();
+  h.Step(300);
+  constexpr std::int64_t kMegabyte = 1 << 20;
+  EXPECT_LT(LiveHeapBytes() - settled, 8 * kMegabyte) << "the heap grew while the same room was drawn";
 }
 
 }  // namespace
