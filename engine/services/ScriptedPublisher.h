@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,9 +13,10 @@
 
 namespace engine {
 
-// The publisher of tests and headless runs: it shows nothing, answers as it is told, and
-// keeps every call. Callbacks come at once unless held, so a test can check that the game
-// waits for them.
+// The publisher of tests and headless runs: it shows nothing, answers as it is told, counts
+// every call and keeps the latest ones. Callbacks come at once unless held, so a test can check
+// that the game waits for them. What it keeps stays the same size however long a run goes on
+// (a soak restarts a level thousands of times).
 class ScriptedPublisher : public PublisherServices {
  public:
   struct Answers {
@@ -33,8 +36,11 @@ class ScriptedPublisher : public PublisherServices {
 
   Answers& GetAnswers() { return answers_; }
 
-  // Every call and callback so far, as {"call": NAME, ...arguments}, in order.
-  const std::vector<nlohmann::ordered_json>& Calls() const { return calls_; }
+  // The latest calls and callbacks (at most kKeptCalls), as {"call": NAME, ...arguments},
+  // oldest first.
+  static constexpr std::size_t kKeptCalls = 32;
+  const std::deque<nlohmann::ordered_json>& Calls() const { return calls_; }
+  // How often a call or callback was made in the whole run.
   int CountOf(std::string_view call) const;
 
   std::size_t HeldCallbacks() const { return held_.size(); }
@@ -48,13 +54,14 @@ class ScriptedPublisher : public PublisherServices {
   void OpenSettings() override {}
   void LogGameStart(int) override {}
   void LogGameFinish(bool, int) override {}
-  void Noted(const nlohmann::ordered_json& call) override { calls_.push_back(call); }
+  void Noted(const nlohmann::ordered_json& call) override;
 
  private:
   void Answer(std::function<void()> callback);
 
   Answers answers_;
-  std::vector<nlohmann::ordered_json> calls_;
+  std::deque<nlohmann::ordered_json> calls_;
+  std::map<std::string, int, std::less<>> counts_;
   std::vector<std::function<void()>> held_;
 };
 
