@@ -1,12 +1,12 @@
 #include "engine/save/SaveStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,12 +25,108 @@ std::string ErrnoText() { return std::generic_category().message(errno); }
 
 // Makes a rename in `folder` itself durable, not only the file's contents.
 bool SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     return false;
   }
   const bool synced = ::fsync(fd) == 0;
   return ::close(fd) == 0 && synced;
+}
+
+// Makes the folder and the parents it lacks, outermost first. Each new folder is only an entry
+// in its parent until that parent is synced: without it a power cut could lose the folder and
+// the save inside it. Returns an error text, empty when the folder is there.
+std::string MakeFolder(std::filesystem::path folder) {
+  folder = folder.lexically_normal();
+  if (!folder.has_filename()) {
+    folder = folder.parent_path();  // "saves/" names the same folder as "saves"
+  }
+  std::vector<std::filesystem::path> missing;
+  for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(at, error)) {
+      break;
+    }
+    missing.push_back(at);
+    if (at == at.parent_path()) {
+      break;
+    }
+  }
+  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+    if (::mkdir(at->c_str(), 0755) != 0 && errno != EEXIST) {
+      return "cannot create the folder " + at->string() + ": " + ErrnoText();
+    }
+    if (!SyncFolder(at->parent_path())) {
+      return "cannot sync the folder that holds " + at->string() + ": " + ErrnoText();
+    }
+  }
+  return {};
+}
+
+// What reading the store's file found.
+struct FileRead {
+  enum class Outcome { Missing, Read, Unreadable };
+  Outcome outcome = Outcome::Missing;
+  std::string text;    // Read: the file's bytes
+  std::string reason;  // Unreadable: why, for the log
+  bool isFolder = false;
+};
+
+std::string KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder, not a file";
+  if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
+  if (S_ISSOCK(mode)) return "it is a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
+  return "it is not a regular file";
+}
+
+// Reads a regular file whole. Opening does not block, so a FIFO with no writer is refused at
+// once like any other file that is not regular, instead of hanging the start of the game.
+FileRead ReadRegularFile(const std::filesystem::path& file) {
+  FileRead result;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    // No file, or a save folder that is no folder: nothing stored; the first save says why it fails.
+    if (errno == ENOENT || errno == ENOTDIR) {
+      return result;
+    }
+    result.outcome = FileRead::Outcome::Unreadable;
+    result.reason = "it cannot be opened: " + ErrnoText();
+    return result;
+  }
+  result.outcome = FileRead::Outcome::Unreadable;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.reason = "its kind cannot be read: " + ErrnoText();
+  } else if (!S_ISREG(info.st_mode)) {
+    result.reason = KindOf(info.st_mode);
+    result.isFolder = S_ISDIR(info.st_mode);
+  } else {
+    std::string text;
+    char chunk[16384];
+    for (;;) {
+      const ssize_t n = ::read(fd, chunk, sizeof chunk);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n < 0) {
+        result.reason = "reading it failed: " + ErrnoText();
+        break;
+      }
+      if (n == 0) {
+        result.outcome = FileRead::Outcome::Read;
+        result.text = std::move(text);
+        break;
+      }
+      if (text.size() + static_cast<std::size_t>(n) > SaveStore::kMaxFileBytes) {
+        result.reason = "it is larger than " + std::to_string(SaveStore::kMaxFileBytes >> 20) + " MiB";
+        break;
+      }
+      text.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(fd);
+  return result;
 }
 
 }  // namespace
@@ -80,8 +176,7 @@ void SaveStore::DeleteAll() {
 
 bool SaveStore::Save() {
   if (blocked_) {
-    log_.Error("save store: not saving over " + file_.string() + ", which could not be read or moved aside");
-    return false;
+    return false;  // the log said so when the store was opened
   }
   if (!dirty_) {
     return true;
@@ -95,6 +190,11 @@ bool SaveStore::Save() {
   out.EndObject();
   std::string text = out.Take();
   text += '\n';
+  if (text.size() > kMaxFileBytes) {
+    log_.Error("save store: not saving " + file_.string() + ": the store would be larger than " +
+               std::to_string(kMaxFileBytes >> 20) + " MiB, which it cannot read back");
+    return false;
+  }
   if (!WriteFile(text)) {
     return false;
   }
@@ -103,20 +203,16 @@ bool SaveStore::Save() {
 }
 
 void SaveStore::Load() {
-  std::error_code error;
-  if (std::filesystem::status(file_, error).type() == std::filesystem::file_type::not_found) {
+  RemoveStaleTemporary();
+  const FileRead file = ReadRegularFile(file_);
+  if (file.outcome == FileRead::Outcome::Missing) {
     return;
   }
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    KeepAside("it cannot be opened");
+  if (file.outcome == FileRead::Outcome::Unreadable) {
+    KeepAside(file.reason, file.isFolder);
     return;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    KeepAside("it cannot be read");
-    return;
-  }
+  const std::string& text = file.text;
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
@@ -139,43 +235,62 @@ void SaveStore::Load() {
   values_ = std::move(values);
 }
 
-// The kept name is reserved by creating it exclusively, so an earlier kept file is never
-// replaced; the rename then only replaces that empty placeholder.
-void SaveStore::KeepAside(std::string_view reason) {
+// Only a file can be left over: a folder of that name is no save's doing and stays, and the
+// first save then says why it cannot write.
+void SaveStore::RemoveStaleTemporary() const {
+  std::filesystem::path temporary = file_;
+  temporary += ".tmp";
+  struct stat info {};
+  if (::lstat(temporary.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+    ::unlink(temporary.c_str());
+  }
+}
+
+// The kept name is reserved by creating it exclusively (an empty file, or an empty folder for a
+// folder), so an earlier kept file is never replaced; the rename then only replaces that empty
+// placeholder.
+void SaveStore::KeepAside(std::string_view reason, bool isFolder) {
   const std::string what = file_.string() + " cannot be read (" + std::string(reason) + ")";
-  std::string failure = "no free name for it";
+  std::string failure = "every name up to .bad-" + std::to_string(kMaxKeptFiles) + " is taken";
   for (int n = 1; n <= kMaxKeptFiles; ++n) {
     std::filesystem::path kept = file_;
     kept += ".bad-" + std::to_string(n);
-    const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) {
+    bool reserved = false;
+    if (isFolder) {
+      reserved = ::mkdir(kept.c_str(), 0700) == 0;
+    } else if (const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+      ::close(fd);
+      reserved = true;
+    }
+    if (!reserved && errno == EEXIST) {
       continue;
     }
-    if (fd < 0) {
+    if (!reserved) {
       failure = ErrnoText();
       break;
     }
-    ::close(fd);
     if (::rename(file_.c_str(), kept.c_str()) == 0) {
       SyncFolder(folder_);
       log_.Warning("save store: " + what + "; kept as " + kept.string() + ", starting with an empty store");
       return;
     }
     failure = ErrnoText();
-    ::unlink(kept.c_str());
+    if (isFolder) {
+      ::rmdir(kept.c_str());
+    } else {
+      ::unlink(kept.c_str());
+    }
     break;
   }
   log_.Error("save store: " + what + " and could not be moved aside (" + failure +
-             "); starting with an empty store that will not save over it");
+             "); the game runs without saving, so that nothing is written over it");
   blocked_ = true;
 }
 
 bool SaveStore::WriteFile(const std::string& text) {
   const std::string where = "save store: cannot write " + file_.string() + ": ";
-  std::error_code folderError;
-  std::filesystem::create_directories(folder_, folderError);
-  if (folderError) {
-    log_.Error(where + "cannot create the folder: " + folderError.message());
+  if (const std::string folderError = MakeFolder(folder_); !folderError.empty()) {
+    log_.Error(where + folderError);
     return false;
   }
   std::filesystem::path temporary = file_;

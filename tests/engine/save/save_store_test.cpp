@@ -1,11 +1,17 @@
 #include "engine/save/SaveStore.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -14,6 +20,27 @@
 #include "engine/save/DefaultSaveFolder.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The folders and files synced while a test listens; see fsync below.
+std::vector<fs::path>* syncedPaths = nullptr;
+
+}  // namespace
+
+// Every fsync of this program passes here first, so a test can tell which folders a save made
+// durable; the real one then does the work.
+extern "C" int fsync(int fd) {
+  using Fsync = int (*)(int);
+  static const auto real = reinterpret_cast<Fsync>(::dlsym(RTLD_NEXT, "fsync"));
+  if (syncedPaths != nullptr) {
+    char target[PATH_MAX];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target);
+    if (n > 0) syncedPaths->emplace_back(std::string(target, static_cast<std::size_t>(n)));
+  }
+  return real(fd);
+}
 
 namespace {
 
@@ -87,6 +114,29 @@ TEST_F(SaveStoreTest, SaveCreatesAMissingFolder) {
   EXPECT_EQ(engine::SaveStore(nested, log_).GetString("s"), "1");
 }
 
+TEST_F(SaveStoreTest, TheFirstSaveSyncsEachFolderItMakesIntoItsParent) {
+  const fs::path outer = folder_ / "new";
+  const fs::path inner = outer / "deeper";
+  std::vector<fs::path> synced;
+  syncedPaths = &synced;
+  engine::SaveStore store(inner, log_);
+  store.SetString("s", "1");
+  const bool saved = store.Save();
+  syncedPaths = nullptr;
+  ASSERT_TRUE(saved);
+  auto wasSynced = [&](const fs::path& p) { return std::find(synced.begin(), synced.end(), p) != synced.end(); };
+  EXPECT_TRUE(wasSynced(folder_)) << "the folder that got the new folder \"new\"";
+  EXPECT_TRUE(wasSynced(outer)) << "the folder that got the new folder \"deeper\"";
+  EXPECT_TRUE(wasSynced(inner)) << "the folder that got prefs.json";
+
+  synced.clear();
+  syncedPaths = &synced;
+  store.SetString("s", "2");
+  EXPECT_TRUE(store.Save());
+  syncedPaths = nullptr;
+  EXPECT_FALSE(wasSynced(outer)) << "later saves make no folder";
+}
+
 TEST_F(SaveStoreTest, KeysAndValuesWithOddCharactersRoundTrip) {
   const std::vector<std::string> texts = {
       "",          "with space",       "quote\"inside", "back\\slash",   "new\nline\r\ttab",
@@ -113,6 +163,16 @@ TEST_F(SaveStoreTest, TextThatIsNotUtf8IsRefused) {
   EXPECT_FALSE(store.SetString("k", "\xed\xa0\x80"));  // a surrogate
   EXPECT_FALSE(store.HasKey("k"));
   EXPECT_EQ(lines_.size(), 3u);
+}
+
+TEST_F(SaveStoreTest, AStoreTooLargeToReadBackIsNotWritten) {
+  engine::SaveStore store(folder_, log_);
+  store.SetString("s", "small");
+  ASSERT_TRUE(store.Save());
+  store.SetString("s", std::string(engine::SaveStore::kMaxFileBytes, 'x'));
+  EXPECT_FALSE(store.Save());
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_EQ(engine::SaveStore(folder_, log_).GetString("s"), "small");
 }
 
 TEST_F(SaveStoreTest, AWriteInterruptedBeforeTheRenameLeavesTheOldStore) {
@@ -168,6 +228,7 @@ TEST_F(SaveStoreTest, AnUnreadableStoreIsKeptAsideAndTheStoreStartsEmpty) {
       {"trailing text", R"({"s":"1"} x)"},
       {"a comment", "{\"s\":\"1\"} // note"},
       {"a number too large", R"({"s":"1","n":1e400})"},
+      {"larger than a store can be", R"({"s":")" + std::string(engine::SaveStore::kMaxFileBytes, 'x') + R"("})"},
   };
   for (const BadStore& bad : cases) {
     SCOPED_TRACE(bad.what);
@@ -188,6 +249,79 @@ TEST_F(SaveStoreTest, AnUnreadableStoreIsKeptAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(engine::SaveStore(folder_, log_).GetString("s"), "fresh");
     EXPECT_EQ(Read("prefs.json.bad-1"), bad.bytes);
   }
+}
+
+// Anything but a regular file at prefs.json, and a file whose reading fails, is kept aside
+// like a damaged store: opening never blocks (a FIFO) and never throws (a folder, an I/O error).
+TEST_F(SaveStoreTest, AStoreThatIsNoReadableFileIsKeptAside) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    fs::file_type kept;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); std::ofstream(p / "inside") << "x"; },
+       fs::file_type::directory},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, fs::file_type::fifo},
+      {"a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, fs::file_type::symlink},
+      // The process's own memory file reads with EIO at address 0: an I/O error on read.
+      {"a file whose reading fails", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
+       fs::file_type::symlink},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+    lines_.clear();
+    c.make(File("prefs.json"));
+
+    engine::SaveStore store(folder_, log_);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(File("prefs.json"))));
+    EXPECT_EQ(fs::symlink_status(File("prefs.json.bad-1")).type(), c.kept);
+    if (c.kept == fs::file_type::directory) {
+      EXPECT_EQ(Read("prefs.json.bad-1/inside"), "x");
+    }
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("prefs.json.bad-1"), std::string::npos) << lines_[0];
+
+    store.SetString("s", "fresh");
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(engine::SaveStore(folder_, log_).GetString("s"), "fresh");
+  }
+}
+
+TEST_F(SaveStoreTest, AStoreThatCannotBeMovedAsideIsNeverSavedOverAndSaysSoOnce) {
+  for (int n = 1; n <= 10000; ++n) ::close(::open(File("prefs.json.bad-" + std::to_string(n)).c_str(), O_CREAT | O_WRONLY, 0600));
+  fs::create_directory(File("prefs.json"));
+  std::ofstream(File("prefs.json") / "inside") << "kept";
+
+  engine::SaveStore store(folder_, log_);
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_NE(lines_[0].find("without saving"), std::string::npos) << lines_[0];
+  store.SetString("s", "fresh");
+  EXPECT_FALSE(store.Save());
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(lines_.size(), 1u) << "one message, not one per save";
+  EXPECT_EQ(Read("prefs.json/inside"), "kept");
+  EXPECT_EQ(store.GetString("s"), "fresh") << "the session goes on in memory";
+}
+
+TEST_F(SaveStoreTest, ATemporaryFileLeftByAnInterruptedSaveIsRemovedAtStart) {
+  Write("prefs.json", R"({"s":"done"})");
+  Write("prefs.json.tmp", R"({"s":"half way)");
+  engine::SaveStore store(folder_, log_);
+  EXPECT_EQ(store.GetString("s"), "done");
+  EXPECT_FALSE(fs::exists(File("prefs.json.tmp")));
+  EXPECT_TRUE(lines_.empty());
+
+  // A folder of that name is no save's doing: it stays, and saving says why it cannot write.
+  fs::create_directory(File("prefs.json.tmp"));
+  engine::SaveStore again(folder_, log_);
+  EXPECT_TRUE(fs::is_directory(File("prefs.json.tmp")));
+  again.SetString("s", "new");
+  EXPECT_FALSE(again.Save());
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_NE(lines_[0].find("prefs.json.tmp"), std::string::npos) << lines_[0];
 }
 
 TEST_F(SaveStoreTest, ASecondBadStoreDoesNotReplaceTheFirstKeptOne) {
