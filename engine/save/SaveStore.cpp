@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/save/JsonWriter.h"
 #include "engine/save/Record.h"
@@ -61,72 +62,6 @@ std::string MakeFolder(std::filesystem::path folder) {
     }
   }
   return {};
-}
-
-// What reading the store's file found.
-struct FileRead {
-  enum class Outcome { Missing, Read, Unreadable };
-  Outcome outcome = Outcome::Missing;
-  std::string text;    // Read: the file's bytes
-  std::string reason;  // Unreadable: why, for the log
-  bool isFolder = false;
-};
-
-std::string KindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder, not a file";
-  if (S_ISFIFO(mode)) return "it is a FIFO, not a file";
-  if (S_ISSOCK(mode)) return "it is a socket, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, not a file";
-  return "it is not a regular file";
-}
-
-// Reads a regular file whole. Opening does not block, so a FIFO with no writer is refused at
-// once like any other file that is not regular, instead of hanging the start of the game.
-FileRead ReadRegularFile(const std::filesystem::path& file) {
-  FileRead result;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    // No file, or a save folder that is no folder: nothing stored; the first save says why it fails.
-    if (errno == ENOENT || errno == ENOTDIR) {
-      return result;
-    }
-    result.outcome = FileRead::Outcome::Unreadable;
-    result.reason = "it cannot be opened: " + ErrnoText();
-    return result;
-  }
-  result.outcome = FileRead::Outcome::Unreadable;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    result.reason = "its kind cannot be read: " + ErrnoText();
-  } else if (!S_ISREG(info.st_mode)) {
-    result.reason = KindOf(info.st_mode);
-    result.isFolder = S_ISDIR(info.st_mode);
-  } else {
-    std::string text;
-    char chunk[16384];
-    for (;;) {
-      const ssize_t n = ::read(fd, chunk, sizeof chunk);
-      if (n < 0 && errno == EINTR) {
-        continue;
-      }
-      if (n < 0) {
-        result.reason = "reading it failed: " + ErrnoText();
-        break;
-      }
-      if (n == 0) {
-        result.outcome = FileRead::Outcome::Read;
-        result.text = std::move(text);
-        break;
-      }
-      if (text.size() + static_cast<std::size_t>(n) > SaveStore::kMaxFileBytes) {
-        result.reason = "it is larger than " + std::to_string(SaveStore::kMaxFileBytes >> 20) + " MiB";
-        break;
-      }
-      text.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-  ::close(fd);
-  return result;
 }
 
 }  // namespace
@@ -204,7 +139,7 @@ bool SaveStore::Save() {
 
 void SaveStore::Load() {
   RemoveStaleTemporary();
-  const FileRead file = ReadRegularFile(file_);
+  const FileRead file = FileRead::Of(file_, kMaxFileBytes, FileRead::Accept::RegularFiles);
   if (file.outcome == FileRead::Outcome::Missing) {
     return;
   }
