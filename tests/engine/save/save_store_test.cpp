@@ -3,16 +3,22 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -339,6 +345,93 @@ TEST_F(SaveStoreTest, TheDataDirVariableChoosesTheSaveFolder) {
   ::setenv("SNEAK_DATA_DIR", folder_.c_str(), 1);
   EXPECT_EQ(engine::DefaultSaveFolder(log_), folder_);
   ::unsetenv("SNEAK_DATA_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+// The value of save number n: several pages long and shaped by n, so that a torn file or one
+// mixing two saves shows.
+std::string SaveNumber(std::uint64_t n) {
+  return std::to_string(n) + ":" + std::string(8192 + n % 101, static_cast<char>('a' + n % 26));
+}
+
+// The save number a value holds, or nothing when the value is not one whole save.
+std::optional<std::uint64_t> NumberOf(const std::string& value) {
+  const auto colon = value.find(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  std::uint64_t n = 0;
+  for (std::size_t i = 0; i < colon; ++i) {
+    if (value[i] < '0' || value[i] > '9') return std::nullopt;
+    n = n * 10 + static_cast<std::uint64_t>(value[i] - '0');
+  }
+  if (value != SaveNumber(n)) return std::nullopt;
+  return n;
+}
+
+// The child's whole life: go on from the store's save number, saving the next one again and
+// again, and report each save that finished.
+[[noreturn]] void SaveForever(const fs::path& folder, int reportTo) {
+  engine::Log log;
+  log.SetSink([](engine::Log::Level, std::string_view) {});
+  engine::SaveStore store(folder, log);
+  std::uint64_t n = NumberOf(store.GetString("s")).value_or(0);
+  for (;;) {
+    ++n;
+    store.SetString("s", SaveNumber(n));
+    if (!store.Save()) ::_exit(3);
+    if (::write(reportTo, &n, sizeof n) != static_cast<ssize_t>(sizeof n)) ::_exit(4);
+  }
+}
+
+// A process killed at any moment of saving leaves a whole store: the last save it finished, or
+// the one it was in the middle of. Memory-backed where it can be, so that many saves fit between
+// two kills and the kills land in every step of a save, not mostly in a sync.
+TEST_F(SaveStoreTest, AKillAtAnyMomentOfSavingLeavesTheLastSaveOrTheOneInFlight) {
+  const fs::path folder = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") / folder_.filename() : folder_ / "kills";
+  fs::remove_all(folder);
+  std::mt19937 random(21);
+  std::uniform_int_distribution<int> microseconds(0, 20000);
+  std::uint64_t known = 0;  // the save number the store held after the previous kill
+  int saves = 0;
+  constexpr int kKills = 40;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill + 1));
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(report[0]);
+      SaveForever(folder, report[1]);
+    }
+    ::close(report[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with code " << WEXITSTATUS(status);
+    std::uint64_t finished = known;
+    for (std::uint64_t n = 0; ::read(report[0], &n, sizeof n) == static_cast<ssize_t>(sizeof n);) {
+      finished = n;
+      ++saves;
+    }
+    ::close(report[0]);
+
+    lines_.clear();
+    engine::SaveStore store(folder, log_);
+    EXPECT_TRUE(lines_.empty()) << lines_.front();
+    const std::optional<std::uint64_t> held = NumberOf(store.GetString("s"));
+    ASSERT_TRUE(held) << "not one whole save: " << store.GetString("s").substr(0, 40);
+    EXPECT_TRUE(*held == finished || *held == finished + 1)
+        << "holds save " << *held << " after save " << finished << " finished";
+    EXPECT_FALSE(fs::exists(folder / "prefs.json.bad-1"));
+    EXPECT_FALSE(fs::exists(folder / "prefs.json.tmp")) << "opening removes what a kill left";
+    known = *held;
+  }
+  EXPECT_GT(saves, kKills) << "the kills should fall among many saves";
+  fs::remove_all(folder);
 }
 
 }  // namespace
