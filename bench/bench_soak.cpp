@@ -1,8 +1,9 @@
 // A soak, not a timing: the busiest level (the hideout) restarted through its restart button
 // every 30 frames for 100,000 frames, as a player who keeps retrying would. It reports the
-// resident size at the first restart and the peak at the end, and the heap held after the
-// first and the last restart, so a leak of a few hundred bytes per restart shows as a
-// growth per restart well above zero.
+// resident size after the first restart and the peak at the end, and the heap held after the
+// first restart, half way and at the end. What a level makes once in a run (caches that fill
+// on the first restarts) lands before half way, so the heap's growth per restart over the
+// second half is the leak: a few hundred bytes per restart show well above zero.
 //
 //   build/release/bench/bench_soak [--benchmark_filter=...]
 
@@ -50,7 +51,9 @@ void BM_RestartSoak(benchmark::State& state) {
     e.LoadSceneNow(HideoutIndex(e));
     double rssFirst = 0.0;
     double heapFirst = 0.0;
+    double heapHalfWay = 0.0;
     int restarts = 0;
+    int restartsHalfWay = 0;
     for (int frame = 1; frame <= kFrames; ++frame) {
       if (frame % kFramesPerRestart == 0) {
         h.GetInput().QueueClick("RestartButton");
@@ -63,6 +66,10 @@ void BM_RestartSoak(benchmark::State& state) {
         rssFirst = StatusKilobytes("VmRSS");
         heapFirst = HeapInUse();
       }
+      if (frame == kFrames / 2) {
+        heapHalfWay = HeapInUse();
+        restartsHalfWay = restarts;
+      }
     }
     const double heapLast = HeapInUse();
     state.counters["restarts"] = restarts;
@@ -70,8 +77,9 @@ void BM_RestartSoak(benchmark::State& state) {
     state.counters["rss_peak_kb"] = StatusKilobytes("VmHWM");
     state.counters["rss_end_kb"] = StatusKilobytes("VmRSS");
     state.counters["heap_first_kb"] = heapFirst / 1024.0;
+    state.counters["heap_half_way_kb"] = heapHalfWay / 1024.0;
     state.counters["heap_end_kb"] = heapLast / 1024.0;
-    state.counters["heap_bytes_per_restart"] = (heapLast - heapFirst) / (restarts - 1);
+    state.counters["heap_bytes_per_restart"] = (heapLast - heapHalfWay) / (restarts - restartsHalfWay);
   }
 }
 BENCHMARK(BM_RestartSoak)->Iterations(1)->Unit(benchmark::kSecond);
