@@ -376,7 +376,7 @@ std::optional<std::uint64_t> NumberOf(const std::string& value) {
   engine::Log log;
   log.SetSink([](engine::Log::Level, std::string_view) {});
   engine::SaveStore store(folder, log);
-  std::uint64_t n = NumberOf(store.GetString("s")).value_or(0);
+  std::uint64_t n = NumberOf(store.GetString("s", SaveNumber(0))).value_or(0);
   for (;;) {
     ++n;
     store.SetString("s", SaveNumber(n));
@@ -422,8 +422,10 @@ TEST_F(SaveStoreTest, AKillAtAnyMomentOfSavingLeavesTheLastSaveOrTheOneInFlight)
     lines_.clear();
     engine::SaveStore store(folder, log_);
     EXPECT_TRUE(lines_.empty()) << lines_.front();
-    const std::optional<std::uint64_t> held = NumberOf(store.GetString("s"));
-    ASSERT_TRUE(held) << "not one whole save: " << store.GetString("s").substr(0, 40);
+    // Before its first save the store holds nothing: save number 0.
+    const std::string value = store.GetString("s", SaveNumber(0));
+    const std::optional<std::uint64_t> held = NumberOf(value);
+    ASSERT_TRUE(held) << "not one whole save: " << value.substr(0, 40);
     EXPECT_TRUE(*held == finished || *held == finished + 1)
         << "holds save " << *held << " after save " << finished << " finished";
     EXPECT_FALSE(fs::exists(folder / "prefs.json.bad-1"));
