@@ -14,9 +14,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/app/EngineSetup.h"
-#include "engine/app/Harness.h"
-#include "game/GameComponents.h"
+#include "Hideout.h"
 
 namespace {
 
@@ -34,21 +32,10 @@ double StatusKilobytes(const std::string& field) {
 
 double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
 
-int HideoutIndex(const engine::Engine& e) {
-  for (int i = 0; i < e.SceneCount(); ++i)
-    if (e.ScenePath(i) == "scenes/Hideout.json") return i;
-  return -1;
-}
-
 void BM_RestartSoak(benchmark::State& state) {
   for (auto _ : state) {
-    engine::Harness h({}, [](engine::Engine& e) {
-      engine::InstallEngine(e, {});
-      game::InstallGame(e);
-    });
-    engine::Engine& e = h.GetEngine();
-    e.LoadBuild();
-    e.LoadSceneNow(HideoutIndex(e));
+    const auto hideout = bench::StartHideout();
+    engine::Harness& h = *hideout;
     double rssFirst = 0.0;
     double heapFirst = 0.0;
     double heapHalfWay = 0.0;
