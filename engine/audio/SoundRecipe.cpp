@@ -216,7 +216,7 @@ SoundRecipe SoundRecipe::Parse(std::string_view text, std::string_view file) {
   Json document;
   try {
     document = Json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {  // also a number beyond a double, which is no parse_error
     throw LoadError(std::string(file) + ": not valid JSON: " + error.what());
   }
   if (!document.is_object()) throw LoadError(std::string(file) + ": a sound recipe is a JSON object");

@@ -42,7 +42,7 @@ Material ReadMaterialFile(std::string_view text, const std::string& file, std::s
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // also a number beyond a double, which is no parse_error
     throw LoadError(file + ": not valid JSON: " + e.what());
   }
   if (!doc.is_object()) throw LoadError(file + ": a material file holds an object");

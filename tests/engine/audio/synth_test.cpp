@@ -120,6 +120,8 @@ TEST(SoundRecipe, FaultsNameTheFileAndTheField) {
       {R"({"volume": 1})", "layers: missing"},
       {R"([1, 2])", "a sound recipe is a JSON object"},
       {R"({"layers": [)", "not valid JSON"},
+      // A number beyond a double is not a parse error to the JSON library but its own kind.
+      {R"({"volume": 1e400, "layers": [{"wave": "sine", "length": 1}]})", "not valid JSON"},
   };
   for (const Case& c : cases) {
     const std::string error = ParseError(c.recipe);

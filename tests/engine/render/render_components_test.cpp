@@ -134,6 +134,8 @@ TEST(MaterialFileTest, FaultsNameFileAndField) {
       {"{ \"floats\": { \"_Blend\": \"half\" } }", "floats._Blend"},
       {"{ \"colour\": {} }", "colour"},
       {"{ \"shader\": ", "not valid JSON"},
+      // A number beyond a double is not a parse error to the JSON library but its own kind.
+      {"{ \"floats\": { \"_Blend\": 1e400 } }", "not valid JSON"},
   };
   for (const Case& c : cases) {
     try {
