@@ -38,6 +38,27 @@ ObjectBlueprint* FindSpec(ObjectBlueprint& root, std::string_view path) {
   return current;
 }
 
+// How many objects deep the tree is, the root counting as one.
+int Height(const ObjectBlueprint& spec) {
+  int height = 0;
+  for (const auto& child : spec.children) height = std::max(height, Height(child));
+  return height + 1;
+}
+
+// Names a template as being expanded for as long as its copy is read.
+class Expanding {
+ public:
+  Expanding(std::vector<std::string>& names, std::string name) : names_(names) { names_.push_back(std::move(name)); }
+  ~Expanding() { names_.pop_back(); }
+  Expanding(const Expanding&) = delete;
+  Expanding& operator=(const Expanding&) = delete;
+
+ private:
+  std::vector<std::string>& names_;
+};
+
+struct TooDeep {};
+
 Vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::string& path, const char* key) {
   Vec3 v{0.0f};
   try {
@@ -50,14 +71,24 @@ Vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::strin
 
 }  // namespace
 
-BlueprintReader::BlueprintReader(const ComponentRegistry& registry, TemplateLookup templates, LayerLookup layers)
-    : registry_(registry), templates_(std::move(templates)), layers_(std::move(layers)) {}
+BlueprintReader::BlueprintReader(const ComponentRegistry& registry, TemplateLookup templates, LayerLookup layers,
+                                 std::vector<std::string>& expanding)
+    : registry_(registry), templates_(std::move(templates)), layers_(std::move(layers)), expanding_(expanding) {}
 
 nlohmann::json BlueprintReader::ParseJson(std::string_view text, const std::string& file) {
+  // The parser's callback hears each list and object open with the number of those around it.
+  const auto limit = [](int outer, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+        outer >= kMaxJsonDepth)
+      throw TooDeep{};
+    return true;
+  };
   try {
-    return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+    return nlohmann::json::parse(text.begin(), text.end(), limit, true, true);
   } catch (const nlohmann::json::exception& e) {
     throw LoadError(file + ": not valid JSON: " + e.what());
+  } catch (const TooDeep&) {
+    throw LoadError(file + ": lists and objects nest more than " + std::to_string(kMaxJsonDepth) + " levels deep");
   }
 }
 
@@ -70,7 +101,7 @@ std::vector<ObjectBlueprint> BlueprintReader::ReadScene(const nlohmann::json& do
   scopes = std::max(scopes, 1);
   std::vector<ObjectBlueprint> roots;
   for (const auto& o : *it) {
-    roots.push_back(ReadObject(o, file, "", 0, scopes));
+    roots.push_back(ReadObject(o, file, "", 1, 0, scopes));
     const auto& name = roots.back().name;
     if (std::count_if(roots.begin(), roots.end(), [&](const ObjectBlueprint& r) { return r.name == name; }) > 1)
       Fail(file, name, "two root objects share this name");
@@ -80,11 +111,11 @@ std::vector<ObjectBlueprint> BlueprintReader::ReadScene(const nlohmann::json& do
 
 ObjectBlueprint BlueprintReader::ReadTemplate(const nlohmann::json& doc, const std::string& file, int& scopes) {
   scopes = std::max(scopes, 1);
-  return ReadObject(doc, file, "", 0, scopes);
+  return ReadObject(doc, file, "", 1, 0, scopes);
 }
 
 ObjectBlueprint BlueprintReader::ReadObject(const nlohmann::json& j, const std::string& file, const std::string& parentPath,
-                                  int scope, int& scopes) {
+                                  int depth, int scope, int& scopes) {
   if (!j.is_object()) Fail(file, parentPath, "expected an object, got " + JsonKind(j));
   const auto nameIt = j.find("name");
   if (nameIt == j.end() || !nameIt->is_string() || nameIt->get<std::string>().empty())
@@ -93,7 +124,7 @@ ObjectBlueprint BlueprintReader::ReadObject(const nlohmann::json& j, const std::
   const std::string path = Join(parentPath, name);
   if (name.find('/') != std::string::npos) Fail(file, path, "name: a name cannot hold \"/\"");
 
-  if (j.contains("template")) return Instantiate(j, file, path, scope, scopes);
+  if (j.contains("template")) return Instantiate(j, file, path, depth, scope, scopes);
 
   ObjectBlueprint spec;
   spec.name = name;
@@ -106,14 +137,7 @@ ObjectBlueprint BlueprintReader::ReadObject(const nlohmann::json& j, const std::
       if (!value.is_array()) Fail(file, path, "components: expected a list");
       for (const auto& c : value) spec.components.push_back(ReadComponent(c, file, path, scope));
     } else if (key == "children") {
-      if (!value.is_array()) Fail(file, path, "children: expected a list");
-      for (const auto& c : value) {
-        spec.children.push_back(ReadObject(c, file, path, scope, scopes));
-        const auto& childName = spec.children.back().name;
-        if (std::count_if(spec.children.begin(), spec.children.end(),
-                          [&](const ObjectBlueprint& s) { return s.name == childName; }) > 1)
-          Fail(file, Join(path, childName), "two children of one object share this name");
-      }
+      ReadChildren(value, spec, file, path, depth, scope, scopes);
     } else if (key == "overrides") {
       Fail(file, path, "overrides: only a template instance has overrides");
     } else {
@@ -125,21 +149,25 @@ ObjectBlueprint BlueprintReader::ReadObject(const nlohmann::json& j, const std::
 }
 
 ObjectBlueprint BlueprintReader::Instantiate(const nlohmann::json& j, const std::string& file, const std::string& path,
-                                   int scope, int& scopes) {
+                                   int depth, int scope, int& scopes) {
   const auto& t = j["template"];
   if (!t.is_string()) Fail(file, path, "template: expected a template name");
   const std::string templName = t.get<std::string>();
-  if (std::find(expanding_.begin(), expanding_.end(), templName) != expanding_.end())
-    Fail(file, path, "template: \"" + templName + "\" contains itself");
-  expanding_.push_back(templName);
+  if (auto first = std::find(expanding_.begin(), expanding_.end(), templName); first != expanding_.end()) {
+    std::string chain;
+    for (auto it = first; it != expanding_.end(); ++it) chain += *it + " -> ";
+    Fail(file, path, "template: \"" + templName + "\" would contain itself: " + chain + templName);
+  }
   const Template* templ = nullptr;
   try {
+    const Expanding expanding(expanding_, templName);
     templ = &templates_(templName);
   } catch (const LoadError& e) {
-    expanding_.pop_back();
     Fail(file, path, std::string("template: ") + e.what());
   }
-  expanding_.pop_back();
+  if (const int reach = depth - 1 + Height(templ->Root()); reach > kMaxObjectDepth)
+    Fail(file, path, "template: objects nest at most " + std::to_string(kMaxObjectDepth) + " deep, and a copy of \"" +
+                         templName + "\" here reaches " + std::to_string(reach));
 
   ObjectBlueprint spec = templ->Root();
   const int base = scopes;
@@ -158,14 +186,27 @@ ObjectBlueprint BlueprintReader::Instantiate(const nlohmann::json& j, const std:
       if (!value.is_array()) Fail(file, path, "components: expected a list");
       for (const auto& c : value) spec.components.push_back(ReadComponent(c, file, path, scope));
     } else if (key == "children") {
-      if (!value.is_array()) Fail(file, path, "children: expected a list");
-      for (const auto& c : value) spec.children.push_back(ReadObject(c, file, path, scope, scopes));
+      ReadChildren(value, spec, file, path, depth, scope, scopes);
     } else {
       Fail(file, path, "unknown key \"" + key + "\"");
     }
   }
   ReadPlacement(j, spec, file, path);
   return spec;
+}
+
+void BlueprintReader::ReadChildren(const nlohmann::json& list, ObjectBlueprint& spec, const std::string& file,
+                                   const std::string& path, int depth, int scope, int& scopes) {
+  if (!list.is_array()) Fail(file, path, "children: expected a list");
+  if (!list.empty() && depth >= kMaxObjectDepth)
+    Fail(file, path, "children: objects nest at most " + std::to_string(kMaxObjectDepth) + " deep");
+  for (const auto& c : list) {
+    spec.children.push_back(ReadObject(c, file, path, depth + 1, scope, scopes));
+    const auto& childName = spec.children.back().name;
+    if (std::count_if(spec.children.begin(), spec.children.end(),
+                      [&](const ObjectBlueprint& s) { return s.name == childName; }) > 1)
+      Fail(file, Join(path, childName), "two children of one object share this name");
+  }
 }
 
 void BlueprintReader::ReadPlacement(const nlohmann::json& j, ObjectBlueprint& spec, const std::string& file,

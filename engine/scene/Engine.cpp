@@ -121,7 +121,7 @@ std::unique_ptr<Scene> Engine::BuildScene(std::string_view json, const std::stri
                                           int index) {
   BlueprintReader reader(
       registry_, [this](std::string_view t) -> const Template& { return GetTemplate(t); },
-      [this](std::string_view l) { return LayerIndex(l); });
+      [this](std::string_view l) { return LayerIndex(l); }, templatesBeingRead_);
   int scopes = 1;
   const auto specs = reader.ReadScene(BlueprintReader::ParseJson(json, file), file, scopes);
   auto scene = std::make_unique<Scene>(*this, name, index);
@@ -185,18 +185,20 @@ const Template& Engine::GetTemplate(std::string_view name) {
   if (!assets_.Exists(relative)) throw LoadError("no template named \"" + std::string(name) + "\" (" + file + ")");
   BlueprintReader reader(
       registry_, [this](std::string_view t) -> const Template& { return GetTemplate(t); },
-      [this](std::string_view l) { return LayerIndex(l); });
+      [this](std::string_view l) { return LayerIndex(l); }, templatesBeingRead_);
   int scopes = 1;
   ObjectBlueprint root = reader.ReadTemplate(BlueprintReader::ParseJson(assets_.ReadText(relative), file), file, scopes);
-  auto templ = std::make_unique<Template>(std::string(name), std::move(root), scopes);
-  {
+  // Kept before its check, so that a field of the template may name the template itself.
+  const auto slot = templates_.emplace(std::string(name), std::make_unique<Template>(std::string(name), std::move(root), scopes)).first;
+  try {
     // Apply every field once, out of play, so that faults show at load, not mid-game.
     Scene scratch(*this, "template check", -1);
-    SceneBuilder(*this, scratch).Build({templ->Root()}, nullptr, templ->ScopeCount(), false);
+    SceneBuilder(*this, scratch).Build({slot->second->Root()}, nullptr, slot->second->ScopeCount(), false);
+  } catch (...) {
+    templates_.erase(slot);
+    throw;
   }
-  auto& slot = templates_[std::string(name)];
-  slot = std::move(templ);
-  return *slot;
+  return *slot->second;
 }
 
 Object& Engine::Instantiate(const TemplateRef& templ, Transform* parent) {

@@ -150,6 +150,78 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json: G/Arm: overrides: the template has no object \"Arm\""}),
     [](const auto& param) { return std::string(param.param.name); });
 
+std::string LoadFault(engine::Harness& h, const std::string& json) {
+  try {
+    h.LoadSceneText(json, "bad.json");
+  } catch (const engine::LoadError& e) {
+    return e.what();
+  }
+  return "loaded";
+}
+
+// Each template lookup reads another file, so the chain of copies being expanded is the
+// engine's, not one reader's.
+TEST_F(SceneFiles, TemplatesThatContainThemselvesAreRefusedNamingTheChain) {
+  const std::string dir = SNEAK_TEST_FIXTURES "/content/templates/";
+  EXPECT_EQ(LoadFault(h, R"({"objects": [{"name": "A", "template": "Loop"}]})"),
+            "bad.json: A: template: " + dir + "Loop.json: Loop/Again: template: \"Loop\" would contain itself: Loop -> Loop");
+  EXPECT_EQ(LoadFault(h, R"({"objects": [{"name": "A", "template": "Ping"}]})"),
+            "bad.json: A: template: " + dir + "Ping.json: Ping/Pong: template: " + dir +
+                "Pong.json: Pong/Ping: template: \"Ping\" would contain itself: Ping -> Pong -> Ping");
+  EXPECT_EQ(LoadFault(h, R"({"objects": [{"name": "A", "template": "Guard"}, {"name": "B", "template": "Loop"}]})"),
+            "bad.json: B: template: " + dir + "Loop.json: Loop/Again: template: \"Loop\" would contain itself: Loop -> Loop")
+      << "a refused chain leaves nothing behind that blames the next template";
+  EXPECT_EQ(h.GetEngine().ActiveScene(), nullptr);
+}
+
+TEST_F(SceneFiles, ATemplateMayNameItselfInAField) {
+  h.LoadSceneText(R"({"objects": [{"name": "S", "template": "Spawner"}]})");
+  auto* e = h.Get<Everything>("S");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->_spawn.templ, &h.GetEngine().GetTemplate("Spawner"));
+}
+
+// depth objects, each the only child of the one before, all named "L".
+std::string NestedObjects(int depth) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) s += R"({"name": "L", "children": [)";
+  for (int i = 0; i < depth; ++i) s += "]}";
+  return s + "]}";
+}
+
+std::string PathOfL(int depth) {
+  std::string path = "L";
+  for (int i = 1; i < depth; ++i) path += "/L";
+  return path;
+}
+
+TEST_F(SceneFiles, ObjectsNestUpToTwoHundredFiftySixDeep) {
+  h.LoadSceneText(NestedObjects(256));
+  h.Step();
+  EXPECT_NE(h.Find(PathOfL(256)), nullptr);
+}
+
+// Deeper files are refused before anything recurses over them, so no depth overflows the stack.
+TEST_F(SceneFiles, DeeperNestingIsRefusedCleanly) {
+  EXPECT_EQ(LoadFault(h, NestedObjects(257)),
+            "bad.json: " + PathOfL(256) + ": children: objects nest at most 256 deep");
+  const std::string tooDeep = "bad.json: lists and objects nest more than 1024 levels deep";
+  EXPECT_EQ(LoadFault(h, NestedObjects(3000)), tooDeep);
+  EXPECT_EQ(LoadFault(h, NestedObjects(10000)), tooDeep);
+  const std::string lists = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_EQ(LoadFault(h, lists), tooDeep);
+  EXPECT_EQ(LoadFault(h, R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_steps": )" + lists + "}]}]}"),
+            tooDeep);
+}
+
+TEST_F(SceneFiles, ATemplateCopyCountsTowardsTheNestingLimit) {
+  std::string s = NestedObjects(255);
+  s.replace(s.find(R"({"name": "L", "children": []})"), std::string(R"({"name": "L", "children": []})").size(),
+            R"({"name": "L", "children": [{"name": "G", "template": "Guard"}]})");
+  EXPECT_EQ(LoadFault(h, s), "bad.json: " + PathOfL(255) +
+                                 "/G: template: objects nest at most 256 deep, and a copy of \"Guard\" here reaches 257");
+}
+
 TEST_F(SceneFiles, NotJsonNamesTheFileAndThePosition) {
   try {
     h.LoadSceneText("{\"objects\": [\n  {\"name\": }\n]}", "broken.json");
