@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/scene/Component.h"
+#include "engine/content/JsonCursor.h"
+#include "engine/content/JsonDocument.h"
 #include "engine/save/DefaultSaveFolder.h"
+#include "engine/scene/BlueprintReader.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Installer.h"
 #include "engine/scene/SceneBuilder.h"
-#include "engine/scene/BlueprintReader.h"
 
 namespace engine {
 
@@ -37,28 +39,20 @@ Engine::~Engine() {
 // ---- The build ----------------------------------------------------------------------------
 
 void Engine::LoadBuild(std::string_view file) {
-  const std::string name = assets_.PathOf(file).string();
-  const auto doc = BlueprintReader::ParseJson(assets_.ReadText(file), name);
-  if (!doc.is_object()) throw LoadError(name + ": expected an object with \"scenes\"");
-  const auto scenes = doc.find("scenes");
-  if (scenes == doc.end() || !scenes->is_array() || scenes->empty())
-    throw LoadError(name + ": scenes: expected a non-empty list of scene files");
+  const auto doc = assets_.ReadJson(file);
+  const JsonCursor root = doc->Root();
+  if (!root.IsObject()) root.FailExpected("a build, {\"scenes\": [...], \"layers\": {...}}");
+  const JsonCursor scenes = root.Member("scenes");
+  root.KnownKeys({"scenes", "layers"});
   std::vector<std::string> paths;
-  for (const auto& s : *scenes) {
-    if (!s.is_string()) throw LoadError(name + ": scenes: every entry is a scene file path");
-    paths.push_back(s.get<std::string>());
+  for (const JsonCursor& s : scenes.Items()) {
+    if (!s.IsString() || s.String().empty()) s.FailExpected("a scene file path");
+    paths.push_back(s.String());
   }
+  if (paths.empty()) scenes.Fail("a build lists at least the boot scene");
   std::map<std::string, int, std::less<>> layers{{"Default", 0}};
-  if (auto it = doc.find("layers"); it != doc.end()) {
-    if (!it->is_object()) throw LoadError(name + ": layers: expected {\"Name\": number}");
-    for (const auto& [layer, number] : it->items()) {
-      if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() > 31)
-        throw LoadError(name + ": layers: " + layer + ": expected a layer number 0 to 31");
-      layers[layer] = number.get<int>();
-    }
-  }
-  for (const auto& [key, value] : doc.items())
-    if (key != "scenes" && key != "layers") throw LoadError(name + ": unknown key \"" + key + "\"");
+  if (const auto named = root.Optional("layers"))
+    for (const JsonCursor& layer : named->Members()) layers[layer.Key()] = static_cast<int>(layer.Integer(0, 31));
   scenePaths_ = std::move(paths);
   layers_ = std::move(layers);
 }
@@ -123,7 +117,7 @@ std::unique_ptr<Scene> Engine::BuildScene(std::string_view json, const std::stri
       registry_, [this](std::string_view t) -> const Template& { return GetTemplate(t); },
       [this](std::string_view l) { return LayerIndex(l); }, templatesBeingRead_);
   int scopes = 1;
-  const auto specs = reader.ReadScene(BlueprintReader::ParseJson(json, file), file, scopes);
+  const auto specs = reader.ReadScene(JsonDocument::Parse(json, file), scopes);
   auto scene = std::make_unique<Scene>(*this, name, index);
   SceneBuilder(*this, *scene).Build(specs, nullptr, scopes, true);
 
@@ -135,7 +129,7 @@ std::unique_ptr<Scene> Engine::BuildScene(std::string_view json, const std::stri
     try {
       i->InstallBindings(scene->GetContainer());
     } catch (const LoadError& e) {
-      throw LoadError(file + ": " + i->GetObject().Path() + ": " + i->Type()->name + ": " + e.what());
+      throw LoadError(JsonCursor::Message(file, i->GetObject().Path(), i->Type()->name, e.what()));
     }
   }
   for (Object* root : scene->Roots()) {
@@ -187,7 +181,7 @@ const Template& Engine::GetTemplate(std::string_view name) {
       registry_, [this](std::string_view t) -> const Template& { return GetTemplate(t); },
       [this](std::string_view l) { return LayerIndex(l); }, templatesBeingRead_);
   int scopes = 1;
-  ObjectBlueprint root = reader.ReadTemplate(BlueprintReader::ParseJson(assets_.ReadText(relative), file), file, scopes);
+  ObjectBlueprint root = reader.ReadTemplate(assets_.ReadJson(relative), scopes);
   // Kept before its check, so that a field of the template may name the template itself.
   const auto slot = templates_.emplace(std::string(name), std::make_unique<Template>(std::string(name), std::move(root), scopes)).first;
   try {

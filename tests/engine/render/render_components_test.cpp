@@ -126,7 +126,7 @@ TEST(MaterialFileTest, FaultsNameFileAndField) {
     const char* field;
   };
   const Case cases[] = {
-      {"[1, 2]", "holds an object"},
+      {"[1, 2]", "expected a material"},
       {"{ \"shader\": \"Shiny\" }", "shader"},
       {"{ \"surface\": 3 }", "surface"},
       {"{ \"colors\": { \"_BaseColor\": \"red\" } }", "colors._BaseColor"},
