@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,9 @@ std::string Join(const std::string& field, std::string_view key) {
 }
 
 std::string Number(double value) {
+  // Bounds are round numbers: 100000 reads better than 1e+05.
+  if (std::abs(value) < 1e15 && value == std::trunc(value))
+    return std::to_string(static_cast<std::int64_t>(value));
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, value).ptr;
   return std::string(text, end);

@@ -51,8 +51,8 @@ class Expanding {
   std::vector<std::string>& names_;
 };
 
-Vec3 ReadVec3(const JsonCursor& in) {
-  const auto xyz = in.Floats(3);
+Vec3 ReadVec3(const JsonCursor& in, float limit) {
+  const auto xyz = in.Floats(3, -limit, limit);
   return {xyz[0], xyz[1], xyz[2]};
 }
 
@@ -165,9 +165,9 @@ void BlueprintReader::ReadPlacement(const JsonCursor& in, ObjectBlueprint& spec)
   spec.active = in.Bool("active", spec.active);
   if (const auto layer = in.Optional("layer")) spec.layer = ReadLayer(*layer, layers_);
   spec.tag = in.String("tag", spec.tag);
-  if (const auto p = in.Optional("position")) spec.position = ReadVec3(*p);
-  if (const auto r = in.Optional("rotation")) spec.rotation = ReadVec3(*r);
-  if (const auto s = in.Optional("scale")) spec.scale = ReadVec3(*s);
+  if (const auto p = in.Optional("position")) spec.position = ReadVec3(*p, kMaxPlacement);
+  if (const auto r = in.Optional("rotation")) spec.rotation = ReadVec3(*r, kMaxPlacement);
+  if (const auto s = in.Optional("scale")) spec.scale = ReadVec3(*s, kMaxScale);
 }
 
 ComponentBlueprint BlueprintReader::ReadComponent(const JsonCursor& item, int scope) {

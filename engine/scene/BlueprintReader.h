@@ -29,6 +29,11 @@ class BlueprintReader {
 
   // Objects nest at most this deep, template copies included.
   static constexpr int kMaxObjectDepth = 256;
+  // Positions (units) and rotations (degrees) stay within plus or minus kMaxPlacement, scales
+  // within plus or minus kMaxScale: anything further is a slip, and it would break the physics
+  // and navigation built from the level far from the object at fault.
+  static constexpr float kMaxPlacement = 100000.0f;
+  static constexpr float kMaxScale = 10000.0f;
 
   // A scene file: {"objects": [...]}. Scope 0 is the scene; template instances get 1, 2, ...
   std::vector<ObjectBlueprint> ReadScene(const std::shared_ptr<const JsonDocument>& doc, int& scopes);

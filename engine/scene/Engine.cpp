@@ -49,7 +49,10 @@ void Engine::LoadBuild(std::string_view file) {
     if (!s.IsString() || s.String().empty()) s.FailExpected("a scene file path");
     paths.push_back(s.String());
   }
-  if (paths.empty()) scenes.Fail("a build lists at least the boot scene");
+  // The levels' own checks count on levels 1 to N-1; a build without one would blame them.
+  if (paths.size() < 2)
+    scenes.Fail("a build lists the boot scene and at least one level, got " + std::to_string(paths.size()) +
+                (paths.size() == 1 ? " scene" : " scenes"));
   std::map<std::string, int, std::less<>> layers{{"Default", 0}};
   if (const auto named = root.Optional("layers"))
     for (const JsonCursor& layer : named->Members()) layers[layer.Key()] = static_cast<int>(layer.Integer(0, 31));

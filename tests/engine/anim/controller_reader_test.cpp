@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ControllerFile, AMissingFileIsAnErrorNamingIt) {
   const engine::ControllerLoad load = ControllerReader::ReadFile("/nonexistent/animators/hero.json");
   EXPECT_FALSE(load);
-  EXPECT_EQ(load.error, "/nonexistent/animators/hero.json: cannot open the file");
+  EXPECT_EQ(load.error, "/nonexistent/animators/hero.json: cannot open the file: there is none");
 }
 
 TEST(ControllerFile, CommentsAreAllowedAsInEveryContentFile) {

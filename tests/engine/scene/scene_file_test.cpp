@@ -2,6 +2,11 @@
 // every fault is refused with a message naming file, object path and field.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "Probe.h"
 #include "engine/app/Harness.h"
@@ -155,6 +160,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"NoObjectsKey", R"({"object": []})", "bad.json: objects: missing"},
         BadScene{"ObjectWrittenTwiceInOverrides", R"({"objects": [{"name": "G", "template": "Guard", "overrides": {"": {"Everything": {"_speed": 1}}, "": {}}}]})",
                  "bad.json: G: overrides.: \"\" is written twice in one object"},
+        BadScene{"PositionBeyondAnyLevel", R"({"objects": [{"name": "A", "position": [0, -2e5, 0]}]})",
+                 "bad.json: A: position[1]: expected a number from -100000 to 100000, got -200000.0"},
+        BadScene{"RotationBeyondAnyLevel", R"({"objects": [{"name": "A", "rotation": [0, 1e9, 0]}]})",
+                 "bad.json: A: rotation[1]: expected a number from -100000 to 100000, got 1000000000.0"},
         BadScene{"BadOverridePath", R"({"objects": [{"name": "G", "template": "Guard", "overrides": {"Arm": {}}}]})",
                  "bad.json: G: overrides.Arm: the copy of \"Guard\" has no object \"Arm\""}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -241,8 +250,52 @@ TEST_F(SceneFiles, NotJsonNamesTheFileAndThePosition) {
   }
 }
 
-TEST_F(SceneFiles, AMissingSceneFileIsALoadError) {
-  EXPECT_THROW(h.LoadSceneFile("scenes/Missing.json"), engine::LoadError);
+// A scene that cannot be read says why, instead of reading as an empty file.
+TEST_F(SceneFiles, ASceneThatCannotBeReadSaysWhy) {
+  const std::string content = SNEAK_TEST_FIXTURES "/content/";
+  const auto faultOf = [&](const std::string& file) -> std::string {
+    try {
+      h.LoadSceneFile(file);
+    } catch (const engine::LoadError& e) {
+      return e.what();
+    }
+    return "loaded";
+  };
+  EXPECT_EQ(faultOf("scenes/Missing.json"), content + "scenes/Missing.json: cannot open the file: there is none");
+  EXPECT_EQ(faultOf("scenes"), content + "scenes: cannot read it: it is a folder, not a file");
+
+  // Made here, not kept in the fixtures: a pipe nobody writes to, and a file whose reading fails.
+  const auto dir = std::filesystem::temp_directory_path() / ("sneak-unreadable-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "build.json") << R"({"scenes": ["scenes/Pipe.json", "scenes/Failing.json"]})";
+  ASSERT_EQ(::mkfifo((dir / "scenes/Pipe.json").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/proc/self/mem", dir / "scenes/Failing.json");
+  engine::EngineOptions options;
+  options.contentDir = dir;
+  engine::Harness other(options, Register);
+  const auto otherFaultOf = [&](const std::string& file) -> std::string {
+    try {
+      other.LoadSceneFile(file);
+    } catch (const engine::LoadError& e) {
+      return e.what();
+    }
+    return "loaded";
+  };
+  EXPECT_EQ(otherFaultOf("scenes/Pipe.json"), (dir / "scenes/Pipe.json").string() + ": cannot read it: it is not a plain file");
+  EXPECT_EQ(otherFaultOf("scenes/Failing.json"),
+            (dir / "scenes/Failing.json").string() + ": cannot read the file: Input/output error");
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(SceneFiles, ABuildHoldsTheBootSceneAndAtLeastOneLevel) {
+  try {
+    h.GetEngine().LoadBuild("builds/OnlyBoot.json");
+    FAIL() << "expected a load error";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(std::string(e.what()), SNEAK_TEST_FIXTURES
+              "/content/builds/OnlyBoot.json: scenes: a build lists the boot scene and at least one level, got 1 scene");
+  }
+  EXPECT_EQ(h.GetEngine().SceneCount(), 2) << "the build it had stays";
 }
 
 TEST_F(SceneFiles, AFailedLoadDuringPlayKeepsTheCurrentScene) {
