@@ -19,6 +19,7 @@ void Renumber(ObjectBlueprint& spec, int base) {
 }
 
 ObjectBlueprint* FindSpec(ObjectBlueprint& root, std::string_view path) {
+  if (path.starts_with('/') || path.ends_with('/') || path.find("//") != std::string_view::npos) return nullptr;
   ObjectBlueprint* current = &root;
   while (!path.empty() && path != ".") {
     const auto slash = path.find('/');
@@ -80,7 +81,7 @@ std::vector<ObjectBlueprint> BlueprintReader::ReadScene(const std::shared_ptr<co
   scopes = std::max(scopes, 1);
   std::vector<ObjectBlueprint> roots;
   for (const JsonCursor& item : objects.Items()) {
-    roots.push_back(ReadObject(item, 1, 0, scopes));
+    roots.push_back(ReadObject(item, {}, 1, 0, scopes));
     const auto& name = roots.back().name;
     if (std::count_if(roots.begin(), roots.end(), [&](const ObjectBlueprint& r) { return r.name == name; }) > 1)
       item.Named(name).Fail("two root objects share this name");
@@ -91,22 +92,25 @@ std::vector<ObjectBlueprint> BlueprintReader::ReadScene(const std::shared_ptr<co
 ObjectBlueprint BlueprintReader::ReadTemplate(const std::shared_ptr<const JsonDocument>& doc, int& scopes) {
   doc_ = doc;
   scopes = std::max(scopes, 1);
-  return ReadObject(doc->Root(), 1, 0, scopes);
+  return ReadObject(doc->Root(), {}, 1, 0, scopes);
 }
 
-ObjectBlueprint BlueprintReader::ReadObject(const JsonCursor& item, int depth, int scope, int& scopes) {
+ObjectBlueprint BlueprintReader::ReadObject(const JsonCursor& item, std::string_view under, int depth, int scope,
+                                            int& scopes) {
   if (!item.IsObject()) item.FailExpected("an object");
   const std::string name = ReadName(item);
-  const JsonCursor in = item.Named(name);
+  const JsonCursor in = item.Named(under.empty() ? name : std::string(under) + "/" + name);
   if (in.Has("template")) return Instantiate(in, name, depth, scope, scopes);
   if (in.Has("overrides")) in.Member("overrides").Fail("only a template instance has overrides");
+  if (in.Has("addChildren"))
+    in.Member("addChildren").Fail("only a copy of a template takes children by path; write them under \"children\"");
   in.KnownKeys({"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"});
 
   ObjectBlueprint spec;
   spec.name = name;
   if (const auto components = in.Optional("components"))
     for (const JsonCursor& c : components->Items()) spec.components.push_back(ReadComponent(c, scope));
-  if (const auto children = in.Optional("children")) ReadChildren(*children, spec, depth, scope, scopes);
+  if (const auto children = in.Optional("children")) ReadChildren(*children, {}, spec, depth, scope, scopes);
   ReadPlacement(in, spec);
   return spec;
 }
@@ -132,7 +136,7 @@ ObjectBlueprint BlueprintReader::Instantiate(const JsonCursor& in, const std::st
     t.Fail("objects nest at most " + std::to_string(kMaxObjectDepth) + " deep, and a copy of \"" + templName +
            "\" here reaches " + std::to_string(reach));
   in.KnownKeys({"name", "template", "active", "layer", "tag", "position", "rotation", "scale", "overrides", "components",
-                "children"});
+                "children", "addChildren"});
 
   ObjectBlueprint spec = templ->Root();
   const int base = scopes;
@@ -143,21 +147,37 @@ ObjectBlueprint BlueprintReader::Instantiate(const JsonCursor& in, const std::st
   if (const auto overrides = in.Optional("overrides")) ApplyOverrides(*overrides, spec, templName, scope);
   if (const auto components = in.Optional("components"))
     for (const JsonCursor& c : components->Items()) spec.components.push_back(ReadComponent(c, scope));
-  if (const auto children = in.Optional("children")) ReadChildren(*children, spec, depth, scope, scopes);
+  if (const auto children = in.Optional("children")) ReadChildren(*children, {}, spec, depth, scope, scopes);
+  if (const auto added = in.Optional("addChildren")) AddChildren(*added, spec, templName, depth, scope, scopes);
   ReadPlacement(in, spec);
   return spec;
 }
 
-void BlueprintReader::ReadChildren(const JsonCursor& list, ObjectBlueprint& spec, int depth, int scope, int& scopes) {
+// added: {"path/in/the/copy": [objects]}, "" for the copy's root. The new children belong to the
+// file being read, so their references resolve there.
+void BlueprintReader::AddChildren(const JsonCursor& added, ObjectBlueprint& instance, const std::string& templName,
+                                  int depth, int scope, int& scopes) {
+  for (const JsonCursor& list : added.Members()) {
+    const std::string& path = list.Key();
+    ObjectBlueprint* node = FindSpec(instance, path);
+    if (!node) list.Fail("the copy of \"" + templName + "\" has no object \"" + path + "\"");
+    const int nodeDepth = path.empty() || path == "." ? depth : depth + static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1;
+    ReadChildren(list, path == "." ? std::string_view{} : std::string_view(path), *node, nodeDepth, scope, scopes);
+  }
+}
+
+void BlueprintReader::ReadChildren(const JsonCursor& list, std::string_view under, ObjectBlueprint& spec, int depth,
+                                   int scope, int& scopes) {
   const std::vector<JsonCursor> items = list.Items();
   if (!items.empty() && depth >= kMaxObjectDepth)
     list.Fail("objects nest at most " + std::to_string(kMaxObjectDepth) + " deep");
   for (const JsonCursor& item : items) {
-    spec.children.push_back(ReadObject(item, depth + 1, scope, scopes));
+    spec.children.push_back(ReadObject(item, under, depth + 1, scope, scopes));
     const auto& childName = spec.children.back().name;
     if (std::count_if(spec.children.begin(), spec.children.end(),
                       [&](const ObjectBlueprint& s) { return s.name == childName; }) > 1)
-      item.Named(childName).Fail("two children of one object share this name");
+      item.Named(under.empty() ? childName : std::string(under) + "/" + childName)
+          .Fail("two children of one object share this name");
   }
 }
 

@@ -41,10 +41,14 @@ class BlueprintReader {
   ObjectBlueprint ReadTemplate(const std::shared_ptr<const JsonDocument>& doc, int& scopes);
 
  private:
-  // depth: how deep the object sits, 1 for a root.
-  ObjectBlueprint ReadObject(const JsonCursor& item, int depth, int scope, int& scopes);
+  // under: the path from the item's place in messages to its parent ("" when that is the
+  // parent itself). depth: how deep the object sits, 1 for a root.
+  ObjectBlueprint ReadObject(const JsonCursor& item, std::string_view under, int depth, int scope, int& scopes);
   ObjectBlueprint Instantiate(const JsonCursor& in, const std::string& name, int depth, int scope, int& scopes);
-  void ReadChildren(const JsonCursor& list, ObjectBlueprint& spec, int depth, int scope, int& scopes);
+  void ReadChildren(const JsonCursor& list, std::string_view under, ObjectBlueprint& spec, int depth, int scope,
+                    int& scopes);
+  void AddChildren(const JsonCursor& added, ObjectBlueprint& instance, const std::string& templName, int depth, int scope,
+                   int& scopes);
   void ReadPlacement(const JsonCursor& in, ObjectBlueprint& spec);
   ComponentBlueprint ReadComponent(const JsonCursor& item, int scope);
   void ReadField(const JsonCursor& field, ComponentBlueprint& component, int scope);

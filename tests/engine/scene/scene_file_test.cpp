@@ -177,6 +177,38 @@ std::string LoadFault(engine::Harness& h, const std::string& json) {
   return "loaded";
 }
 
+// A copy of a template takes children under any of its objects, by path: a level adds its
+// guards to the shared services' roster this way.
+TEST_F(SceneFiles, ACopyTakesChildrenUnderItsObjectsByPath) {
+  h.LoadSceneText(R"({"objects": [
+    {"name": "Post"},
+    {"name": "G", "template": "Guard", "addChildren": {
+        "Eyes": [{"name": "Lens", "components": [{"type": "Everything", "_target": "Post"}]}, {"name": "Lid"}],
+        "": [{"name": "Hat", "position": [0, 2, 0]}]}}]})");
+  const engine::Object* eyes = h.Find("G/Eyes");
+  ASSERT_NE(eyes, nullptr);
+  ASSERT_EQ(eyes->GetTransform().Children().size(), 2u);
+  EXPECT_EQ(eyes->GetTransform().Children()[0]->GetObject().Name(), "Lens") << "in the order written";
+  EXPECT_EQ(h.Get<Everything>("G/Eyes/Lens")->_target.Get(), h.Find("Post")) << "an added child's references resolve in the scene";
+  ASSERT_NE(h.Find("G/Hat"), nullptr);
+  EXPECT_EQ(h.Find("G/Hat")->GetTransform().Position(), engine::Vec3(0, 2, 0));
+}
+
+TEST_F(SceneFiles, ChildrenAddedByPathAreCheckedLikeAnyOthers) {
+  const char* guard = R"({"objects": [{"name": "G", "template": "Guard", "addChildren": )";
+  const auto fault = [&](const std::string& add) { return LoadFault(h, guard + add + "}]}"); };
+  EXPECT_EQ(fault(R"({"Ear": [{"name": "Ring"}]})"), "bad.json: G: addChildren.Ear: the copy of \"Guard\" has no object \"Ear\"");
+  EXPECT_EQ(fault(R"({"Eyes/Lens": [{"name": "Glint"}]})"),
+            "bad.json: G: addChildren.Eyes/Lens: the copy of \"Guard\" has no object \"Eyes/Lens\"");
+  EXPECT_EQ(fault(R"({"": [{"name": "Eyes"}]})"), "bad.json: G/Eyes: two children of one object share this name");
+  EXPECT_EQ(fault(R"({"Eyes": [{"position": [0, 0, 0]}]})"), "bad.json: G: addChildren.Eyes[0].name: missing");
+  EXPECT_EQ(fault(R"({"Eyes": [{"name": "Lens", "scale": [1, 1, "big"]}]})"),
+            "bad.json: G/Eyes/Lens: scale[2]: expected a number from -10000 to 10000, got \"big\"");
+  EXPECT_EQ(fault(R"({"Eyes": {"name": "Lens"}})"), "bad.json: G: addChildren.Eyes: expected a list, got an object");
+  EXPECT_EQ(LoadFault(h, R"({"objects": [{"name": "A", "addChildren": {"": []}}]})"),
+            "bad.json: A: addChildren: only a copy of a template takes children by path; write them under \"children\"");
+}
+
 // Each template lookup reads another file, so the chain of copies being expanded is the
 // engine's, not one reader's.
 TEST_F(SceneFiles, TemplatesThatContainThemselvesAreRefusedNamingTheChain) {
