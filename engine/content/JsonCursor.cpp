@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonDocument.h"
+#include "engine/core/Color.h"
 #include "engine/scene/LoadError.h"
 
 namespace engine {
@@ -262,6 +263,33 @@ JsonCursor JsonCursor::Labelled(std::string field) const {
   JsonCursor labelled = *this;
   labelled.field_ = std::move(field);
   return labelled;
+}
+
+// ---- Colours --------------------------------------------------------------------------------
+
+namespace {
+
+float Channel(const std::string& hex, std::size_t at) {
+  return static_cast<float>(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255.0f;
+}
+
+}  // namespace
+
+Color ReadColor(const JsonCursor& in) {
+  constexpr const char* kColour = "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])";
+  if (in.IsString()) {
+    const auto& s = in.String();
+    const bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                     s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    if (!hex) in.FailExpected(kColour);
+    return {Channel(s, 1), Channel(s, 3), Channel(s, 5), s.size() == 9 ? Channel(s, 7) : 1.0f};
+  }
+  if (!in.IsList()) in.FailExpected(kColour);
+  const std::vector<JsonCursor> channels = in.Items();
+  if (channels.size() != 3 && channels.size() != 4) in.FailExpected(kColour);
+  float c[4] = {1, 1, 1, 1};
+  for (std::size_t i = 0; i < channels.size(); ++i) c[i] = channels[i].Float(0.0f, 1.0f);
+  return {c[0], c[1], c[2], c[3]};
 }
 
 }  // namespace engine

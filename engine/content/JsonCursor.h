@@ -30,6 +30,7 @@
 namespace engine {
 
 class JsonDocument;
+struct Color;
 
 class JsonCursor {
  public:
@@ -120,6 +121,9 @@ class JsonCursor {
   std::string field_;
   std::string key_;
 };
+
+// A colour: "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] with channels 0..1.
+Color ReadColor(const JsonCursor& in);
 
 template <class Names>
 auto JsonCursor::Choice(const Names& names) const {

@@ -1,24 +1,14 @@
 #include "engine/render/MaterialFile.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Color.h"
 #include "engine/content/JsonCursor.h"
 #include "engine/content/JsonDocument.h"
-#include "engine/scene/Fields.h"
 #include "engine/scene/LoadError.h"
 
 namespace engine {
 
 namespace {
-
-// Materials refer to nothing else; a colour is read the same way as in scene files.
-class NoReferences : public FieldReader {
- public:
-  Object& ResolveObject(const JsonCursor& at) override { at.Fail("a material cannot refer to objects"); }
-  int LayerIndex(std::string_view) override { return -1; }
-  const Template& ResolveTemplate(const JsonCursor& at) override { at.Fail("a material cannot refer to templates"); }
-  Assets& GetAssets() override { throw LoadError("a material cannot refer to assets"); }
-  const ComponentRegistry& Registry() override { throw LoadError("a material has no components"); }
-};
 
 constexpr std::pair<const char*, Material::Shader> kShaders[] = {
     {"Lit", Material::Shader::Lit}, {"Unlit", Material::Shader::Unlit}, {"HidingSpot", Material::Shader::HidingSpot}};
@@ -34,14 +24,8 @@ Material ReadMaterialFile(std::string_view text, const std::string& file, std::s
   in.KnownKeys({"shader", "surface", "colors", "floats"});
   Material material(std::move(name), in.Choice("shader", Material::Shader::Lit, kShaders),
                     in.Choice("surface", Material::Surface::Opaque, kSurfaces));
-  NoReferences none;
-  if (const auto colors = in.Optional("colors")) {
-    for (const JsonCursor& c : colors->Members()) {
-      Color color;
-      FieldCodec<Color>::Read(c, color, none);
-      material.SetColor(c.Key(), color);
-    }
-  }
+  if (const auto colors = in.Optional("colors"))
+    for (const JsonCursor& c : colors->Members()) material.SetColor(c.Key(), ReadColor(c));
   if (const auto floats = in.Optional("floats"))
     for (const JsonCursor& f : floats->Members()) material.SetFloat(f.Key(), f.Float());
   return material;

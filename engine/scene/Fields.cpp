@@ -25,29 +25,6 @@ void AddOperationTo(ComponentType& type, std::string name, std::function<void(Co
   type.operations.push_back({std::move(name), std::move(call)});
 }
 
-namespace {
-float Channel(const std::string& hex, std::size_t at) {
-  return static_cast<float>(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255.0f;
-}
-}  // namespace
-
-void FieldCodec<Color>::Read(const JsonCursor& in, Color& v, FieldReader&) {
-  if (in.IsString()) {
-    const auto& s = in.String();
-    const bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                     s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!hex) in.FailExpected(kName);
-    v = {Channel(s, 1), Channel(s, 3), Channel(s, 5), s.size() == 9 ? Channel(s, 7) : 1.0f};
-    return;
-  }
-  if (!in.IsList()) in.FailExpected(kName);
-  const std::vector<JsonCursor> channels = in.Items();
-  if (channels.size() != 3 && channels.size() != 4) in.FailExpected(kName);
-  float c[4] = {1, 1, 1, 1};
-  for (std::size_t i = 0; i < channels.size(); ++i) c[i] = channels[i].Float(0.0f, 1.0f);
-  v = {c[0], c[1], c[2], c[3]};
-}
-
 int ReadLayer(const JsonCursor& in, const std::function<int(std::string_view)>& byName) {
   if (in.IsNumber()) return static_cast<int>(in.Integer(0, 31));
   if (!in.IsString()) in.FailExpected("a layer name or number");

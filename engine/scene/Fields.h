@@ -112,11 +112,11 @@ struct FieldCodec<Vec3> {
   }
 };
 
-// Colours: "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] with channels 0..1.
+// Colours: "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] with channels 0..1 (ReadColor).
 template <>
 struct FieldCodec<Color> {
-  static constexpr const char* kName = "a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])";
-  static void Read(const JsonCursor& in, Color& v, FieldReader&);
+  static constexpr const char* kName = "colour";
+  static void Read(const JsonCursor& in, Color& v, FieldReader&) { v = ReadColor(in); }
 };
 
 template <>
