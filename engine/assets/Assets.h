@@ -35,6 +35,11 @@ class Assets {
   // A content file parsed as JSON, with the file's path as it names it in messages.
   std::shared_ptr<const JsonDocument> ReadJson(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
+  // Whether relative names a file inside the content folder: plain names joined by "/", none of
+  // them empty, "." or "..", and no NUL. Names come from content files, which must not reach
+  // outside the folder they were given in; ReadText and Exists refuse any other name with a
+  // LoadError.
+  static bool IsInside(std::string_view relative);
 
   // kind names the asset kind in messages ("sound clip").
   template <class T>
@@ -80,6 +85,8 @@ class Assets {
     std::string kind;
     std::any loader;
   };
+
+  static void CheckInside(std::string_view relative);
 
   std::filesystem::path contentDir_;
   std::unordered_map<std::type_index, LoaderEntry> loaders_;

@@ -84,8 +84,9 @@ void SaveStore::DeleteAll() {
 }
 
 bool SaveStore::Save() {
+  lastError_.clear();
   if (blocked_) {
-    log_.Error("save store: not saving over " + file_.string() + ", which could not be read or moved aside");
+    SaveFailed("save store: not saving over " + file_.string() + ", which could not be read or moved aside");
     return false;
   }
   if (!dirty_) {
@@ -180,14 +181,14 @@ bool SaveStore::WriteFile(const std::string& text) {
   std::error_code folderError;
   std::filesystem::create_directories(folder_, folderError);
   if (folderError) {
-    log_.Error(where + "cannot create the folder: " + folderError.message());
+    SaveFailed(where + "cannot create the folder: " + folderError.message());
     return false;
   }
   std::filesystem::path temporary = file_;
   temporary += ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
-    log_.Error(where + "cannot create " + temporary.string() + ": " + ErrnoText());
+    SaveFailed(where + "cannot create " + temporary.string() + ": " + ErrnoText());
     return false;
   }
   std::size_t written = 0;
@@ -197,7 +198,7 @@ bool SaveStore::WriteFile(const std::string& text) {
       continue;
     }
     if (n < 0) {
-      log_.Error(where + "writing the temporary file failed: " + ErrnoText());
+      SaveFailed(where + "writing the temporary file failed: " + ErrnoText());
       ::close(fd);
       ::unlink(temporary.c_str());
       return false;
@@ -207,24 +208,29 @@ bool SaveStore::WriteFile(const std::string& text) {
   const bool synced = ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed) {
-    log_.Error(where + "flushing the temporary file failed: " + ErrnoText());
+    SaveFailed(where + "flushing the temporary file failed: " + ErrnoText());
     ::unlink(temporary.c_str());
     return false;
   }
   if (faultPoint_ && !faultPoint_()) {
-    log_.Error(where + "interrupted before the temporary file replaced it");
+    SaveFailed(where + "interrupted before the temporary file replaced it");
     return false;
   }
   if (::rename(temporary.c_str(), file_.c_str()) != 0) {
-    log_.Error(where + "replacing it failed: " + ErrnoText());
+    SaveFailed(where + "replacing it failed: " + ErrnoText());
     ::unlink(temporary.c_str());
     return false;
   }
   if (!SyncFolder(folder_)) {
-    log_.Error(where + "the new file is in place but the folder could not be synced: " + ErrnoText());
+    SaveFailed(where + "the new file is in place but the folder could not be synced: " + ErrnoText());
     return false;
   }
   return true;
+}
+
+void SaveStore::SaveFailed(const std::string& message) {
+  log_.Error(message);
+  lastError_ = message;
 }
 
 }  // namespace engine

@@ -46,6 +46,8 @@ class SaveStore {
   // error in the log, when the file could not be replaced; prefs.json then keeps its old
   // contents and the changes stay pending for the next Save().
   bool Save();
+  // Why the last Save() failed, as the log says it; empty when it succeeded.
+  const std::string& LastError() const { return lastError_; }
 
   const std::filesystem::path& FilePath() const { return file_; }
   void SetFaultPoint(FaultPoint faultPoint) { faultPoint_ = std::move(faultPoint); }
@@ -54,6 +56,7 @@ class SaveStore {
   void Load();
   void KeepAside(std::string_view reason);
   bool WriteFile(const std::string& text);
+  void SaveFailed(const std::string& message);
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
@@ -63,6 +66,7 @@ class SaveStore {
   // Set when an unreadable prefs.json could not be moved aside: saving would destroy it.
   bool blocked_ = false;
   FaultPoint faultPoint_;
+  std::string lastError_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Subscription.h"
 #include "engine/scene/FieldCheck.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
@@ -10,6 +11,7 @@
 
 namespace engine {
 
+class DumpWriter;
 class Engine;
 struct ComponentType;
 
@@ -50,6 +52,13 @@ class Component : public std::enable_shared_from_this<Component> {
   void StopRoutine(RoutineHandle& handle);
   void StopAllRoutines();
 
+  // Keeps a subscription for as long as the component stays enabled: the engine disposes all
+  // of them as the component stops being enabled (disabled, its object deactivated, or
+  // destroyed), right before OnDisabled. Subscribe in OnEnabled and never unsubscribe by hand:
+  //   WhileEnabled(door.OnOpened.Subscribe(this, &Alarm::Ring));
+  // One made while the component is not enabled ends at once.
+  void WhileEnabled(Subscription subscription);
+
   // Queues this component alone for destruction at the end of the frame.
   void Destroy();
 
@@ -70,6 +79,10 @@ class Component : public std::enable_shared_from_this<Component> {
   // values (an out-of-range colour, an empty list that must not be) through the check.
   virtual void CheckFields(FieldCheck&) {}
 
+  // Writes what the component holds now (a label's text, a body's velocity) for the --dump of
+  // the scene. Types with no state worth reading write nothing.
+  virtual void DumpState(DumpWriter&) const {}
+
  private:
   friend class Object;
   friend class Engine;
@@ -87,6 +100,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // What the frame loop calls on this component, and where it sits in those lists.
   std::uint8_t updates_ = 0;
   int updateSlot_[3] = {-1, -1, -1};
+  SubscriptionSet whileEnabled_;
 };
 
 // A checked handle to a component or object.

@@ -47,6 +47,7 @@ void Engine::LoadBuild(std::string_view file) {
   std::vector<std::string> paths;
   for (const JsonCursor& s : scenes.Items()) {
     if (!s.IsString() || s.String().empty()) s.FailExpected("a scene file path");
+    if (!Assets::IsInside(s.String())) s.Fail("\"" + s.String() + "\" is not a file inside the content folder");
     paths.push_back(s.String());
   }
   // The levels' own checks count on levels 1 to N-1; a build without one would blame them.
@@ -402,6 +403,7 @@ void Engine::EnableNow(Component& c) {
 void Engine::DisableNow(Component& c) {
   c.enabledNow_ = false;
   RemoveFromUpdates(c);
+  c.whileEnabled_.Clear();
   c.OnDisabled();
 }
 

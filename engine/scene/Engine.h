@@ -28,7 +28,8 @@
 namespace engine {
 
 struct EngineOptions {
-  // Where scenes, templates and data assets live.
+  // The content folder: the build list, scenes, templates, materials, data assets, sounds,
+  // animator controllers and fonts. Every content file is read from here, by a name inside it.
   std::filesystem::path contentDir = SNEAK_CONTENT_DIR;
   // The save folder; empty: $SNEAK_DATA_DIR, else the platform's per-user folder.
   std::filesystem::path dataDir;

@@ -14,13 +14,8 @@ namespace game {
 void PlayerInteractions::Construct(SoundManager& soundManager) { _soundManager = &soundManager; }
 
 void PlayerInteractions::OnEnabled() {
-  GameManager::OnGameOver.Add(this, &PlayerInteractions::ShowCage);
-  GameManager::OnRevived.Add(this, &PlayerInteractions::HideCage);
-}
-
-void PlayerInteractions::OnDisabled() {
-  GameManager::OnGameOver.Remove(this, &PlayerInteractions::ShowCage);
-  GameManager::OnRevived.Remove(this, &PlayerInteractions::HideCage);
+  WhileEnabled(GameManager::OnGameOver.Subscribe(this, &PlayerInteractions::ShowCage));
+  WhileEnabled(GameManager::OnRevived.Subscribe(this, &PlayerInteractions::HideCage));
 }
 
 void PlayerInteractions::OnTriggerEnter(engine::Collider& other) {
@@ -40,7 +35,7 @@ void PlayerInteractions::EquipKey(Key& key) {
   // A carried key would otherwise move with the hero's body and touch things for the hero.
   DisableColliders(key.GetObject());
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On()) trace.Write("key", {{"color", std::string(NameOf(key.KeyColor))}});
+  if (trace.On()) trace.Write("key", {{"object", key.GetObject().Name()}, {"color", std::string(NameOf(key.KeyColor))}});
 }
 
 void PlayerInteractions::DisableColliders(engine::Object& object) {

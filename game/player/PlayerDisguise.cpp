@@ -56,11 +56,9 @@ void PlayerDisguise::CheckFields(engine::FieldCheck& check) {
   if (!_mainMeshRenderer) check.Fail("_mainMeshRenderer", "names no mesh renderer to give the hero's main colour");
 }
 
-void PlayerDisguise::OnEnabled() { GameManager::OnLevelCompleted.Add(this, &PlayerDisguise::HideMesh); }
+void PlayerDisguise::OnEnabled() { WhileEnabled(GameManager::OnLevelCompleted.Subscribe(this, &PlayerDisguise::HideMesh)); }
 
 void PlayerDisguise::OnStart() { Setup(); }
-
-void PlayerDisguise::OnDisabled() { GameManager::OnLevelCompleted.Remove(this, &PlayerDisguise::HideMesh); }
 
 void PlayerDisguise::OnCollisionEnter(const engine::Collision& collision) {
   if (ColorChangeWall* wall = ColorChangeWallOf(collision.collider)) HugWall(*wall, FirstNormal(collision));
@@ -162,7 +160,7 @@ engine::Routine PlayerDisguise::ResetColors() {
 template <class... A>
 void PlayerDisguise::Raise(engine::Event<A...>& event, const char* name, A... args) {
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On()) trace.Write("disguise", {{"what", name}});
+  if (trace.On()) trace.Write("disguise", {{"object", GetObject().Name()}, {"what", name}});
   event.Raise(args...);
 }
 

@@ -35,12 +35,10 @@ class SoundManager : public engine::Component {
   void OnCreated() override;
   void OnEnabled() override;
   void OnStart() override;
-  void OnDisabled() override;
 
  private:
   void PlayUpgradeSound();
   void SetupSound();
-  void SetListenerVolume(float volume);
   void TracePlayed(const engine::AudioSource& source);
 
   // Entry i is the source of child i.

@@ -144,6 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "bad.json: A: Everything._steps[1]: expected a whole number from -2147483648 to 2147483647, got \"two\""},
         BadScene{"MissingTemplate", R"({"objects": [{"name": "A", "template": "Ghost"}]})",
                  "bad.json: A: template: no template named \"Ghost\" (" SNEAK_TEST_FIXTURES "/content/templates/Ghost.json)"},
+        BadScene{"TemplateOutsideTheContent", R"({"objects": [{"name": "A", "template": "../../etc/x"}]})",
+                 "bad.json: A: template: \"templates/../../etc/x.json\" is not a file inside the content folder "
+                 "(plain names joined by \"/\", no \"..\")"},
+        BadScene{"TemplateByAbsolutePath", R"({"objects": [{"name": "A", "template": "/etc/x"}]})",
+                 "bad.json: A: template: \"templates//etc/x.json\" is not a file inside the content folder "
+                 "(plain names joined by \"/\", no \"..\")"},
         BadScene{"CheckedValue", R"({"objects": [{"name": "A", "components": [{"type": "Everything", "_count": -1}]}]})",
                  "bad.json: A: Everything._count: must not be negative"},
         BadScene{"UnknownLayer", R"({"objects": [{"name": "A", "layer": "Sky"}]})",
