@@ -104,7 +104,7 @@ void SceneBuilder::ApplyFields() {
 
 void SceneBuilder::CheckFields() {
   for (const auto& b : components_) {
-    FieldCheck check;
+    FieldCheck check(sceneScope_);
     b.component->CheckFields(check);
     if (check.Faults().empty()) continue;
     const FieldCheck::Fault& fault = check.Faults().front();
