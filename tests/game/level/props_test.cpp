@@ -1,7 +1,7 @@
 // Remote doors and their switches, props that break, the getaway car and the radar dish, in
 // rooms built from the game's own templates.
 
-#include <cmath>
+#include <algorithm>
 
 #include "../LevelFixture.h"
 #include "engine/anim/Animator.h"
@@ -91,22 +91,27 @@ class Destructibles : public gametest::LevelFixture {
                  {"name": "Stone", "layer": "Debris", "position": [3, 0.25, 1.1], "scale": [0.5, 0.5, 0.5],
                   "components": [{"type": "RigidBody"}, {"type": "BoxCollider"}]})");
   }
-  engine::Object& Stone() { return *harness_->Find("Stone"); }
+  // Walks for the frames given and waits half a second: the stone's fastest speed away from the
+  // bush meanwhile.
+  float FastestStoneAway(Key key, int frames) {
+    const engine::RigidBody& stone = *harness_->Get<engine::RigidBody>("Stone");
+    float fastest = 0.0f;
+    Press(key);
+    for (int i = 0; i < frames + 25; ++i) {
+      if (i == frames) Release(key);
+      Run(1);
+      fastest = std::max(fastest, stone.Velocity().z);
+    }
+    return fastest;
+  }
 };
 
 TEST_F(Destructibles, WalkingIntoABushTwiceRustlesItTwiceAndPushesTheLooseBodiesBothTimes) {
   LoadBush();
   Run(30);
-  std::vector<float> stoneAt{Stone().GetTransform().Position().z};
-  Walk(Key::Right, 30);
-  Run(30);
-  stoneAt.push_back(Stone().GetTransform().Position().z);
-  Walk(Key::Left, 45);
-  Run(30);
-  stoneAt.push_back(Stone().GetTransform().Position().z);
-  Walk(Key::Right, 40);
-  Run(30);
-  stoneAt.push_back(Stone().GetTransform().Position().z);
+  EXPECT_GT(FastestStoneAway(Key::Right, 30), 0.3f) << "the first break throws the stone away from the bush";
+  EXPECT_LT(FastestStoneAway(Key::Left, 45), 0.05f) << "walking away throws nothing";
+  EXPECT_GT(FastestStoneAway(Key::Right, 40), 0.3f) << "the second touch throws it again";
 
   EXPECT_EQ(Traced("sound", "clip"), (Names{"leaves", "leaves"}));
   const std::vector<std::string> destroyed = TraceLines("destroyed");
@@ -117,9 +122,6 @@ TEST_F(Destructibles, WalkingIntoABushTwiceRustlesItTwiceAndPushesTheLooseBodies
     EXPECT_EQ(entry["object"], "Shrub");
     EXPECT_GE(entry["pushed"].get<int>(), i == 0 ? 7 : 1) << destroyed[i];
   }
-  EXPECT_GT(stoneAt[1], stoneAt[0] + 0.05f) << "the first break throws the stone away from the bush";
-  EXPECT_NEAR(stoneAt[2], stoneAt[1], 0.01f) << "then it lies still";
-  EXPECT_GT(stoneAt[3], stoneAt[2] + 0.05f) << "the second touch throws it again";
 
   EXPECT_FALSE(harness_->Find("Bush/Shrub/Whole")->ActiveSelf());
   EXPECT_TRUE(harness_->Find("Bush/Broken")->ActiveSelf());
