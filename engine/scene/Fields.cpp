@@ -14,7 +14,9 @@ std::string JsonKind(const nlohmann::json& j) {
   if (j.is_null()) return "null";
   if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
   if (j.is_number()) return j.dump();
-  if (j.is_string()) return "\"" + j.get<std::string>() + "\"";
+  // Appended rather than built as "\"" + text: GCC 12 at -O3 reads that form as an
+  // overlapping copy (a false -Wrestrict).
+  if (j.is_string()) return std::string(1, '"').append(j.get_ref<const std::string&>()).append(1, '"');
   if (j.is_array()) return "a list";
   return "an object";
 }
