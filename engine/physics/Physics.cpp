@@ -106,9 +106,15 @@ std::optional<RaycastHit> Physics::InSceneTerms(const std::optional<RayHit>& hit
   return RaycastHit{hit->point, hit->normal, hit->distance, collider, BodyOf(hit->body)};
 }
 
-Collider* Physics::ColliderOf(ColliderId id) const { return FromUserData<Collider>(world_.ColliderUserData(id)); }
+// Contact events may name colliders and bodies removed since they were queued; those have no
+// component any more.
+Collider* Physics::ColliderOf(ColliderId id) const {
+  return world_.Exists(id) ? FromUserData<Collider>(world_.ColliderUserData(id)) : nullptr;
+}
 
-RigidBody* Physics::BodyOf(BodyId id) const { return FromUserData<RigidBody>(world_.BodyUserData(id)); }
+RigidBody* Physics::BodyOf(BodyId id) const {
+  return world_.Exists(id) ? FromUserData<RigidBody>(world_.BodyUserData(id)) : nullptr;
+}
 
 // ---- The step -----------------------------------------------------------------------------
 

@@ -1,7 +1,9 @@
 #pragma once
 // The rigid-body world: bodies, colliders on layers, a fixed-step simulation, contact and
 // trigger events collected per step and handed out afterwards, ray and overlap queries.
-// Ids of removed records stay harmless: setters ignore them, getters return defaults.
+// A none id is ignored: setters do nothing, getters return defaults. Using the id of a
+// removed record is the caller's fault: debug and sanitizer builds stop there
+// (engine/core/SlotPool.h), optimised builds treat it as none. Exists asks safely.
 
 #include <cstdint>
 #include <memory>
