@@ -95,10 +95,6 @@ void Physics::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vect
   }
 }
 
-std::optional<RaycastHit> Physics::DirectViewHit(Vec3 from, Vec3 to, LayerMask mask) const {
-  return InSceneTerms(world_.DirectViewHit(from, to, mask.bits));
-}
-
 std::optional<RaycastHit> Physics::InSceneTerms(const std::optional<RayHit>& hit) const {
   if (!hit) return std::nullopt;
   Collider* collider = ColliderOf(hit->collider);

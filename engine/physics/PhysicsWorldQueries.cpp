@@ -23,11 +23,6 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::uint32_t mask, 
   impl_->OverlapSphere(centre, radius, mask, out);
 }
 
-std::optional<RayHit> PhysicsWorld::DirectViewHit(Vec3 from, Vec3 to, std::uint32_t mask) const {
-  const Vec3 along = to - from;
-  return RayCast(from + kUp, along, glm::length(along) + 1.0f, mask);
-}
-
 // The nearest hit on a solid collider of mask, past the colliders of one body.
 class PhysicsWorld::Impl::ClosestHit final : public btCollisionWorld::RayResultCallback {
  public:
