@@ -57,7 +57,7 @@ Material ReadMaterialFile(std::string_view text, const std::string& file, std::s
     shader = ReadChoice<Material::Shader>(*it, file, "shader",
                                           {{"Lit", Material::Shader::Lit},
                                            {"Unlit", Material::Shader::Unlit},
-                                           {"HidingSpot", Material::Shader::HidingSpot}});
+                                           {"Stripes", Material::Shader::Stripes}});
   }
   Material::Surface surface = Material::Surface::Opaque;
   if (auto it = doc.find("surface"); it != doc.end()) {
@@ -85,6 +85,9 @@ Material ReadMaterialFile(std::string_view text, const std::string& file, std::s
       if (!value.is_number()) Fail(file, "floats." + key, "expected a number, got " + JsonKind(value));
       material.SetFloat(key, value.get<float>());
     }
+  }
+  if (shader == Material::Shader::Stripes && !(material.GetFloat(Material::kStripeWidth) > 0.0f)) {
+    Fail(file, "floats._StripeWidth", "must be above 0");
   }
   return material;
 }
