@@ -1,23 +1,15 @@
 #include "game/GameComponents.h"
 
+#include "engine/scene/BindingInstaller.h"
 #include "engine/scene/Engine.h"
+#include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
-#include "game/flow/BuyWeaponButtonInstaller.h"
-#include "game/flow/EnemiesContainerInstaller.h"
-#include "game/flow/FloatingJoystickInstaller.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelController.h"
-#include "game/flow/LevelControllerInstaller.h"
-#include "game/flow/PlayerMovementInstaller.h"
-#include "game/flow/PoolInstaller.h"
-#include "game/flow/PrisonersContainerInstaller.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SingleEventSystem.h"
-#include "game/flow/SoundManagerInstaller.h"
-#include "game/flow/UIManagerInstaller.h"
 #include "game/flow/UniqSavingIdentefiers.h"
-#include "game/flow/WeaponSpawnerInstaller.h"
 #include "game/level/PrisonersContainer.h"
 #include "game/level/DoorWithLock.h"
 #include "game/level/Key.h"
@@ -45,16 +37,17 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<SceneLoader>("SceneLoader");
   registry.Add<SingleEventSystem>("SingleEventSystem");
 
-  registry.Add<BuyWeaponButtonInstaller>("BuyWeaponButtonInstaller");
-  registry.Add<EnemiesContainerInstaller>("EnemiesContainerInstaller");
-  registry.Add<FloatingJoystickInstaller>("FloatingJoystickInstaller");
-  registry.Add<LevelControllerInstaller>("LevelControllerInstaller");
-  registry.Add<PlayerMovementInstaller>("PlayerMovementInstaller");
-  registry.Add<PoolInstaller>("PoolInstaller");
-  registry.Add<PrisonersContainerInstaller>("PrisonersContainerInstaller");
-  registry.Add<SoundManagerInstaller>("SoundManagerInstaller");
-  registry.Add<UIManagerInstaller>("UIManagerInstaller");
-  registry.Add<WeaponSpawnerInstaller>("WeaponSpawnerInstaller");
+  // The services of a level scene, each bound by its installer on the scene's context object.
+  registry.Add<engine::BindingInstaller<BuyWeaponButton, "_buyWeaponButton">>("BuyWeaponButtonInstaller");
+  registry.Add<engine::BindingInstaller<EnemiesContainer, "_enemiesContainer">>("EnemiesContainerInstaller");
+  registry.Add<engine::BindingInstaller<engine::FloatingJoystick, "_floatingJoystick">>("FloatingJoystickInstaller");
+  registry.Add<engine::BindingInstaller<LevelController, "_levelController">>("LevelControllerInstaller");
+  registry.Add<engine::BindingInstaller<PlayerMovement, "_playerMovement">>("PlayerMovementInstaller");
+  registry.Add<engine::BindingInstaller<Pool, "_pool">>("PoolInstaller");
+  registry.Add<engine::BindingInstaller<PrisonersContainer, "_prisonersContainer">>("PrisonersContainerInstaller");
+  registry.Add<engine::BindingInstaller<SoundManager, "_soundManager">>("SoundManagerInstaller");
+  registry.Add<engine::BindingInstaller<UIManager, "_uiManager">>("UIManagerInstaller");
+  registry.Add<engine::BindingInstaller<WeaponsSpawn, "_weaponsSpawn">>("WeaponSpawnerInstaller");
 
   registry.Add<PlayerMovement>("PlayerMovement");
   registry.Add<CameraMovement>("CameraMovement");

@@ -22,6 +22,14 @@ void Component::StopRoutine(RoutineHandle& handle) {
 
 void Component::StopAllRoutines() { GetEngine().Routines().StopAll(*this); }
 
+void Component::WhileEnabled(Subscription subscription) {
+  if (!enabledNow_) {
+    subscription.Dispose();
+    return;
+  }
+  whileEnabled_.Add(std::move(subscription));
+}
+
 void Component::Destroy() { GetEngine().QueueDestroy(*this); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Handle.h"
+#include "engine/core/Subscription.h"
 #include "engine/scene/FieldCheck.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Object.h"
@@ -50,6 +51,13 @@ class Component : public std::enable_shared_from_this<Component> {
   void StopRoutine(RoutineHandle& handle);
   void StopAllRoutines();
 
+  // Keeps a subscription for as long as the component stays enabled: the engine disposes all
+  // of them as the component stops being enabled (disabled, its object deactivated, or
+  // destroyed), right before OnDisabled. Subscribe in OnEnabled and never unsubscribe by hand:
+  //   WhileEnabled(door.OnOpened.Subscribe(this, &Alarm::Ring));
+  // One made while the component is not enabled ends at once.
+  void WhileEnabled(Subscription subscription);
+
   // Queues this component alone for destruction at the end of the frame.
   void Destroy();
 
@@ -87,6 +95,7 @@ class Component : public std::enable_shared_from_this<Component> {
   // What the frame loop calls on this component, and where it sits in those lists.
   std::uint8_t updates_ = 0;
   int updateSlot_[3] = {-1, -1, -1};
+  SubscriptionSet whileEnabled_;
 };
 
 // A checked handle to a component or object.

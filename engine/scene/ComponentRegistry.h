@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/Container.h"
+#include "engine/scene/UpdateKinds.h"
 
 namespace engine {
 
@@ -66,18 +67,6 @@ class ComponentRegistry {
   std::unordered_map<std::string, ComponentType*, std::hash<std::string>> byName_;
   std::unordered_map<std::type_index, ComponentType*> byType_;
 };
-
-// Which frame-loop calls a component type overrides, so that the loop visits only those.
-enum UpdateKind : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
-
-template <class T>
-constexpr std::uint8_t UpdatesOf() {
-  std::uint8_t u = 0;
-  if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>) u |= kUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>) u |= kFixedUpdate;
-  if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>) u |= kLateUpdate;
-  return u;
-}
 
 }  // namespace engine
 

@@ -403,6 +403,7 @@ void Engine::EnableNow(Component& c) {
 void Engine::DisableNow(Component& c) {
   c.enabledNow_ = false;
   RemoveFromUpdates(c);
+  c.whileEnabled_.Clear();
   c.OnDisabled();
 }
 

@@ -34,11 +34,11 @@ bool Object::IsLive() const {
 
 void Object::Destroy() { GetEngine().QueueDestroy(*this); }
 
-void Object::Attach(std::shared_ptr<Component> component, const std::type_info& type) {
+void Object::Attach(std::shared_ptr<Component> component, const std::type_info& type, std::uint8_t updates) {
   Component& c = *component;
   c.object_ = this;
   c.type_ = GetEngine().Registry().Find(type);
-  if (c.type_) c.updates_ = c.type_->updates;
+  c.updates_ = updates;
   components_.push_back(std::move(component));
   if (activeInHierarchy_) {
     GetEngine().Created(c);

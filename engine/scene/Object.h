@@ -7,6 +7,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/UpdateKinds.h"
 
 namespace engine {
 
@@ -42,13 +43,13 @@ class Object : public std::enable_shared_from_this<Object> {
   Scene& GetScene() const { return *scene_; }
   Engine& GetEngine() const;
 
-  // Adds a component made in code. It is created and enabled at once when the object is
-  // active; it is not injected.
+  // Adds a component made in code, of a registered type or not. It is created and enabled at
+  // once when the object is active, and updated like any other; it is not injected.
   template <class T>
   T& AddComponent() {
     auto c = std::make_shared<T>();
     T& ref = *c;
-    Attach(std::move(c), typeid(T));
+    Attach(std::move(c), typeid(T), UpdatesOf<T>());
     return ref;
   }
 
@@ -77,7 +78,7 @@ class Object : public std::enable_shared_from_this<Object> {
   friend class Engine;
   friend class SceneBuilder;
 
-  void Attach(std::shared_ptr<Component> component, const std::type_info& type);
+  void Attach(std::shared_ptr<Component> component, const std::type_info& type, std::uint8_t updates);
   void ParentChanged();
   bool IsLive() const;
 

@@ -25,6 +25,16 @@ std::array<FreeBlock*, kClasses>& FreeLists() {
 
 std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize - 1; }
 
+// Frame times and waits are floats, each standing for a value within half a float step of it
+// (2^-24 of the value), and the engine sums frame times in double. A wait is reached once the
+// time elapsed, within that rounding, can be at least the wait: 3000 frames of 0.02 s reach
+// 60 s although the float 0.02 lies a little below 0.02. The allowance only accepts sums that
+// float precision cannot tell from the wait, far less than any frame, so no wait ends early.
+bool WaitReached(double elapsed, float seconds) {
+  constexpr double kRounding = 2.0 / 16777216.0;  // the frame times' 2^-24 and the wait's own
+  return elapsed >= static_cast<double>(seconds) * (1.0 - kRounding);
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -76,15 +86,19 @@ RoutineHandle RoutineRunner::Start(const Component& owner, Routine routine) {
   const std::uint64_t id = nextId_++;
   entries_.push_back({h, &owner, id, false, false});
   const bool alive = Run(entries_.size() - 1);
-  if (resuming_ == 0) Compact();
+  CompactIfIdle();
   return alive ? RoutineHandle{id} : RoutineHandle{};
 }
 
 bool RoutineRunner::Run(std::size_t index) {
   auto h = entries_[index].h;
   entries_[index].running = true;
-  h.resume();
-  // The vector may have grown while the routine ran: look the entry up again.
+  {
+    const InUse inUse(*this);
+    h.resume();
+  }
+  // The vector may have grown while the routine ran, but nothing left it: the entry is still
+  // at its index, though references to it may have moved.
   Entry& e = entries_[index];
   e.running = false;
   if (e.stopped || h.done()) {
@@ -117,25 +131,25 @@ void RoutineRunner::StopWhere(Pred matches) {
       e.h = {};
     }
   }
-  if (resuming_ == 0) Compact();
+  CompactIfIdle();
 }
 
 void RoutineRunner::ResumeDue(std::uint64_t frame, double time) {
   using Wait = Routine::promise_type::Wait;
   frame_ = frame;
   time_ = time;
-  ++resuming_;
-  const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (entries_[i].stopped) continue;
-    const auto& p = entries_[i].h.promise();
-    if (p.waitFrame >= frame) continue;  // a wait always lasts past the frame it began in
-    // Frame times are floats summed in double; allow for their rounding.
-    if (p.wait == Wait::Seconds && time - p.waitStart < static_cast<double>(p.waitSeconds) - 1e-6) continue;
-    Run(i);
+  {
+    const InUse inUse(*this);
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (entries_[i].stopped) continue;
+      const auto& p = entries_[i].h.promise();
+      if (p.waitFrame >= frame) continue;  // a wait always lasts past the frame it began in
+      if (p.wait == Wait::Seconds && !WaitReached(time - p.waitStart, p.waitSeconds)) continue;
+      Run(i);
+    }
   }
-  --resuming_;
-  if (resuming_ == 0) Compact();
+  CompactIfIdle();
 }
 
 std::size_t RoutineRunner::Count() const {
@@ -144,8 +158,8 @@ std::size_t RoutineRunner::Count() const {
   return n;
 }
 
-void RoutineRunner::Compact() {
-  if (!dirty_) return;
+void RoutineRunner::CompactIfIdle() {
+  if (!dirty_ || inUse_ > 0) return;
   std::erase_if(entries_, [](const Entry& e) { return e.stopped && !e.running; });
   dirty_ = false;
 }

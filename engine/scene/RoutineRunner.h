@@ -42,16 +42,27 @@ class RoutineRunner {
     bool stopped;
   };
 
+  // While a routine runs or the list is walked, every entry keeps its index: a stopped entry
+  // is only marked, and the list is compacted once nothing is in use, whatever a routine's
+  // run stops or starts on the way.
+  struct InUse {
+    explicit InUse(RoutineRunner& r) : runner(r) { ++runner.inUse_; }
+    ~InUse() { --runner.inUse_; }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+    RoutineRunner& runner;
+  };
+
   bool Run(std::size_t index);
   template <class Pred>
   void StopWhere(Pred matches);
-  void Compact();
+  void CompactIfIdle();
 
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
   std::uint64_t frame_ = 0;
   double time_ = 0.0;
-  int resuming_ = 0;
+  int inUse_ = 0;
   bool dirty_ = false;
 };
 

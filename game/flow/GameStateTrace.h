@@ -1,8 +1,6 @@
 #pragma once
 
-#include <array>
-
-#include "engine/core/Event.h"
+#include "engine/core/Subscription.h"
 #include "engine/scene/System.h"
 
 namespace engine {
@@ -18,11 +16,10 @@ class GameStateTrace : public engine::System {
   explicit GameStateTrace(engine::Trace& trace);
   GameStateTrace(const GameStateTrace&) = delete;
   GameStateTrace& operator=(const GameStateTrace&) = delete;
-  ~GameStateTrace() override;
 
  private:
   engine::Trace& trace_;
-  std::array<engine::Event<>::Token, 5> tokens_{};
+  engine::SubscriptionSet subscriptions_;
 };
 
 }  // namespace game

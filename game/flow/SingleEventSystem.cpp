@@ -31,8 +31,6 @@ bool SingleEventSystem::IsInPersistentScene(const engine::EventSystem& eventSyst
   return eventSystem.GetObject().GetScene().Name() == engine::Engine::kPersistentSceneName;
 }
 
-void SingleEventSystem::OnEnabled() { sceneLoaded_ = GetEngine().SceneLoaded.Add(&SingleEventSystem::HandleSceneLoaded); }
-
-void SingleEventSystem::OnDisabled() { GetEngine().SceneLoaded.Remove(sceneLoaded_); }
+void SingleEventSystem::OnEnabled() { WhileEnabled(GetEngine().SceneLoaded.Subscribe(&SingleEventSystem::HandleSceneLoaded)); }
 
 }  // namespace game

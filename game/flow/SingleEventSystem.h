@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 
@@ -26,10 +25,6 @@ class SingleEventSystem : public engine::Component {
   static bool IsInPersistentScene(const engine::EventSystem& eventSystem);
 
   void OnEnabled() override;
-  void OnDisabled() override;
-
- private:
-  engine::Event<engine::Scene&>::Token sceneLoaded_ = 0;
 };
 
 }  // namespace game

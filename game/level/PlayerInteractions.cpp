@@ -14,13 +14,8 @@ namespace game {
 void PlayerInteractions::Construct(SoundManager& soundManager) { _soundManager = &soundManager; }
 
 void PlayerInteractions::OnEnabled() {
-  GameManager::OnGameOver.Add(this, &PlayerInteractions::ShowCage);
-  GameManager::OnRevived.Add(this, &PlayerInteractions::HideCage);
-}
-
-void PlayerInteractions::OnDisabled() {
-  GameManager::OnGameOver.Remove(this, &PlayerInteractions::ShowCage);
-  GameManager::OnRevived.Remove(this, &PlayerInteractions::HideCage);
+  WhileEnabled(GameManager::OnGameOver.Subscribe(this, &PlayerInteractions::ShowCage));
+  WhileEnabled(GameManager::OnRevived.Subscribe(this, &PlayerInteractions::HideCage));
 }
 
 void PlayerInteractions::OnTriggerEnter(engine::Collider& other) {

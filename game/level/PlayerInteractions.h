@@ -32,7 +32,6 @@ class PlayerInteractions : public engine::Component, public engine::ContactListe
   Key* GetKey() const { return _equipedKey.Get(); }
 
   void OnEnabled() override;
-  void OnDisabled() override;
 
   // Only entering counts; staying in contact does nothing more.
   void OnTriggerEnter(engine::Collider& other) override;

@@ -56,11 +56,9 @@ void PlayerDisguise::CheckFields(engine::FieldCheck& check) {
   if (!_mainMeshRenderer) check.Fail("_mainMeshRenderer", "names no mesh renderer to give the hero's main colour");
 }
 
-void PlayerDisguise::OnEnabled() { GameManager::OnLevelCompleted.Add(this, &PlayerDisguise::HideMesh); }
+void PlayerDisguise::OnEnabled() { WhileEnabled(GameManager::OnLevelCompleted.Subscribe(this, &PlayerDisguise::HideMesh)); }
 
 void PlayerDisguise::OnStart() { Setup(); }
-
-void PlayerDisguise::OnDisabled() { GameManager::OnLevelCompleted.Remove(this, &PlayerDisguise::HideMesh); }
 
 void PlayerDisguise::OnCollisionEnter(const engine::Collision& collision) {
   if (ColorChangeWall* wall = ColorChangeWallOf(collision.collider)) HugWall(*wall, FirstNormal(collision));

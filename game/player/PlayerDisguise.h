@@ -45,7 +45,6 @@ class PlayerDisguise : public engine::Component, public engine::ContactListener 
   void CheckFields(engine::FieldCheck& check) override;
   void OnEnabled() override;
   void OnStart() override;
-  void OnDisabled() override;
 
   // Solid colliders are walls; triggers are zones. Either counts when its object or one of its
   // parents carries a ColorChangeWall.

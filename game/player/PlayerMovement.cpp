@@ -22,28 +22,16 @@ void PlayerMovement::OnCreated() {
 
 void PlayerMovement::OnEnabled() {
   if (PlayerDisguise* disguise = _playerDisguise.Get()) {
-    disguise->OnHuggingWall.Add(this, &PlayerMovement::SetupRotation);
-    disguise->OnStopHuggingWall.Add(this, &PlayerMovement::StopHugging);
-    disguise->OnCrawling.Add(this, &PlayerMovement::StartCrawling);
-    disguise->OnStopCrawling.Add(this, &PlayerMovement::StopCrawling);
+    WhileEnabled(disguise->OnHuggingWall.Subscribe(this, &PlayerMovement::SetupRotation));
+    WhileEnabled(disguise->OnStopHuggingWall.Subscribe(this, &PlayerMovement::StopHugging));
+    WhileEnabled(disguise->OnCrawling.Subscribe(this, &PlayerMovement::StartCrawling));
+    WhileEnabled(disguise->OnStopCrawling.Subscribe(this, &PlayerMovement::StopCrawling));
   }
-  if (PlayerWeapons* weapons = _playerWeapons.Get()) weapons->OnWeaponUsed.Add(this, &PlayerMovement::WeaponUsed);
-  GameManager::OnGameOver.Add(this, &PlayerMovement::GameOver);
-  GameManager::OnLevelCompleted.Add(this, &PlayerMovement::GameOver);
-  GameManager::OnRevived.Add(this, &PlayerMovement::Revive);
-}
-
-void PlayerMovement::OnDisabled() {
-  if (PlayerDisguise* disguise = _playerDisguise.Get()) {
-    disguise->OnHuggingWall.Remove(this, &PlayerMovement::SetupRotation);
-    disguise->OnStopHuggingWall.Remove(this, &PlayerMovement::StopHugging);
-    disguise->OnCrawling.Remove(this, &PlayerMovement::StartCrawling);
-    disguise->OnStopCrawling.Remove(this, &PlayerMovement::StopCrawling);
-  }
-  if (PlayerWeapons* weapons = _playerWeapons.Get()) weapons->OnWeaponUsed.Remove(this, &PlayerMovement::WeaponUsed);
-  GameManager::OnGameOver.Remove(this, &PlayerMovement::GameOver);
-  GameManager::OnLevelCompleted.Remove(this, &PlayerMovement::GameOver);
-  GameManager::OnRevived.Remove(this, &PlayerMovement::Revive);
+  if (PlayerWeapons* weapons = _playerWeapons.Get())
+    WhileEnabled(weapons->OnWeaponUsed.Subscribe(this, &PlayerMovement::WeaponUsed));
+  WhileEnabled(GameManager::OnGameOver.Subscribe(this, &PlayerMovement::GameOver));
+  WhileEnabled(GameManager::OnLevelCompleted.Subscribe(this, &PlayerMovement::GameOver));
+  WhileEnabled(GameManager::OnRevived.Subscribe(this, &PlayerMovement::Revive));
 }
 
 void PlayerMovement::OnStart() {

@@ -31,7 +31,6 @@ class PlayerMovement : public engine::Component {
   void OnCreated() override;
   void OnEnabled() override;
   void OnStart() override;
-  void OnDisabled() override;
   void OnDestroyed() override;
 
  private:

@@ -24,14 +24,10 @@ void SoundManager::OnCreated() {
 }
 
 void SoundManager::OnEnabled() {
-  if (_buyWeaponButton) _buyWeaponButton->OnWeaponUpgraded.Add(this, &SoundManager::PlayUpgradeSound);
+  if (_buyWeaponButton) WhileEnabled(_buyWeaponButton->OnWeaponUpgraded.Subscribe(this, &SoundManager::PlayUpgradeSound));
 }
 
 void SoundManager::OnStart() { SetupSound(); }
-
-void SoundManager::OnDisabled() {
-  if (_buyWeaponButton) _buyWeaponButton->OnWeaponUpgraded.Remove(this, &SoundManager::PlayUpgradeSound);
-}
 
 void SoundManager::PlaySound(const std::shared_ptr<engine::AudioClip>& audioClip) {
   if (!audioClip) return;

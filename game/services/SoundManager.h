@@ -35,7 +35,6 @@ class SoundManager : public engine::Component {
   void OnCreated() override;
   void OnEnabled() override;
   void OnStart() override;
-  void OnDisabled() override;
 
  private:
   void PlayUpgradeSound();

@@ -31,8 +31,7 @@ class SpeedListener : public engine::Component {
     return heard;
   }
   void Construct(game::LevelController& levelController) { levelController_ = &levelController; }
-  void OnEnabled() override { levelController_->OnEnemySpeedChanged.Add(this, &SpeedListener::Hear); }
-  void OnDisabled() override { levelController_->OnEnemySpeedChanged.Remove(this, &SpeedListener::Hear); }
+  void OnEnabled() override { WhileEnabled(levelController_->OnEnemySpeedChanged.Subscribe(this, &SpeedListener::Hear)); }
   void Hear(int passes, float percent) { Heard().emplace_back(passes, percent); }
 
  private:

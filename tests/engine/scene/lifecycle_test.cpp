@@ -133,6 +133,29 @@ TEST_F(Lifecycle, SceneChangeEndsTheOldSceneBeforeTheNewOneIsCreated) {
   EXPECT_LT(std::find(calls.begin(), calls.end(), "A1.destroyed"), std::find(calls.begin(), calls.end(), "Only.created"));
 }
 
+// Not in the registry: only AddComponent<T> knows what it overrides.
+class UnlistedTicker : public engine::Component {
+ public:
+  void OnStart() override { calls.push_back("start"); }
+  void OnUpdate() override { Once("update"); }
+  void OnFixedUpdate() override { Once("fixed"); }
+  void OnLateUpdate() override { Once("late"); }
+
+  void Once(const std::string& what) {
+    if (std::find(calls.begin(), calls.end(), what) == calls.end()) calls.push_back(what);
+  }
+  Calls calls;
+};
+
+TEST_F(Lifecycle, AComponentTypeAddedInCodeOutsideTheRegistryGetsItsUpdates) {
+  h.LoadSceneText(kScene);
+  h.Step();
+  auto& ticker = h.Find("B")->AddComponent<UnlistedTicker>();
+  EXPECT_EQ(ticker.Type(), nullptr);
+  h.Step(2, 0.02f);
+  EXPECT_EQ(ticker.calls, (Calls{"start", "fixed", "update", "late"}));
+}
+
 TEST(LookUps, ChildrenDepthFirstOwnObjectFirstAndAncestors) {
   engine::Harness h(probe::FixtureOptions(), probe::Register);
   h.LoadSceneText(R"({"objects": [

@@ -4,8 +4,17 @@
 #include <climits>
 
 #include "../GameFixture.h"
+#include "engine/ui/FloatingJoystick.h"
+#include "game/enemies/EnemiesContainer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
+#include "game/level/PrisonersContainer.h"
+#include "game/player/PlayerMovement.h"
+#include "game/services/Pool.h"
+#include "game/services/SoundManager.h"
+#include "game/shop/BuyWeaponButton.h"
+#include "game/ui/UIManager.h"
+#include "game/weapons/WeaponsSpawn.h"
 
 namespace {
 
@@ -228,5 +237,44 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"objects": [{"name": "Context", "components": [{"type": "PoolInstaller"}]}]})",
                   "faulty: Context: PoolInstaller._pool: names no Pool: every level scene binds its own"}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LevelFlow, EachServiceInstallerBindsItsServiceAndNamesItWhenItIsMissing) {
+  Boot();
+  const engine::Container& services = GetEngine().ActiveScene()->GetContainer();
+  EXPECT_NE(services.TryResolve<game::BuyWeaponButton>(), nullptr);
+  EXPECT_NE(services.TryResolve<game::EnemiesContainer>(), nullptr);
+  EXPECT_NE(services.TryResolve<engine::FloatingJoystick>(), nullptr);
+  EXPECT_NE(services.TryResolve<game::LevelController>(), nullptr);
+  EXPECT_NE(services.TryResolve<game::PlayerMovement>(), nullptr);
+  EXPECT_NE(services.TryResolve<game::Pool>(), nullptr);
+  EXPECT_NE(services.TryResolve<game::PrisonersContainer>(), nullptr);
+  EXPECT_NE(services.TryResolve<game::SoundManager>(), nullptr);
+  EXPECT_NE(services.TryResolve<game::UIManager>(), nullptr);
+  EXPECT_NE(services.TryResolve<game::WeaponsSpawn>(), nullptr);
+
+  const std::pair<const char*, const char*> installers[] = {
+      {"BuyWeaponButtonInstaller", "_buyWeaponButton: names no BuyWeaponButton"},
+      {"EnemiesContainerInstaller", "_enemiesContainer: names no EnemiesContainer"},
+      {"FloatingJoystickInstaller", "_floatingJoystick: names no FloatingJoystick"},
+      {"LevelControllerInstaller", "_levelController: names no LevelController"},
+      {"PlayerMovementInstaller", "_playerMovement: names no PlayerMovement"},
+      {"PoolInstaller", "_pool: names no Pool"},
+      {"PrisonersContainerInstaller", "_prisonersContainer: names no PrisonersContainer"},
+      {"SoundManagerInstaller", "_soundManager: names no SoundManager"},
+      {"UIManagerInstaller", "_uiManager: names no UIManager"},
+      {"WeaponSpawnerInstaller", "_weaponsSpawn: names no WeaponsSpawn"},
+  };
+  for (const auto& [installer, fault] : installers) {
+    try {
+      harness_->LoadSceneText(std::string(R"({"objects": [{"name": "Context", "components": [{"type": ")") +
+                                  installer + R"("}]}]})",
+                              "faulty");
+      ADD_FAILURE() << installer << ": expected a load error";
+    } catch (const engine::LoadError& e) {
+      EXPECT_EQ(e.what(), std::string("faulty: Context: ") + installer + "." + fault +
+                              ": every level scene binds its own");
+    }
+  }
+}
 
 }  // namespace
