@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,14 +84,18 @@ class SlotPool {
   Id IdAt(std::uint32_t index) const { return {index, slots_[index].generation}; }
   bool LiveAt(std::uint32_t index) const { return slots_[index].live; }
 
-  // Every live record in slot order, as f(record) or f(index, record).
+  // f(record) for every live record, in slot order.
   template <class F>
   void ForEach(F&& f) {
-    Visit(*this, f);
+    for (Slot& slot : slots_) {
+      if (slot.live) f(slot.record);
+    }
   }
   template <class F>
   void ForEach(F&& f) const {
-    Visit(*this, f);
+    for (const Slot& slot : slots_) {
+      if (slot.live) f(slot.record);
+    }
   }
 
  private:
@@ -103,19 +106,6 @@ class SlotPool {
   };
 
   static bool Matches(const Slot& slot, Id id) { return slot.live && slot.generation == id.generation; }
-
-  template <class Self, class F>
-  static void Visit(Self& self, F& f) {
-    for (std::uint32_t index = 0; index < self.slots_.size(); ++index) {
-      auto& slot = self.slots_[index];
-      if (!slot.live) continue;
-      if constexpr (std::is_invocable_v<F&, std::uint32_t, decltype((slot.record))>) {
-        f(index, slot.record);
-      } else {
-        f(slot.record);
-      }
-    }
-  }
 
   const char* kind_;
   std::vector<Slot> slots_;
