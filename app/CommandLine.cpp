@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/services/ScriptedPublisher.h"
+
 namespace {
 
 template <class T>
@@ -50,6 +52,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       auto v = value("DIR");
       if (!v || v->empty()) return "--data-dir needs a folder";
       dataDir = *v;
+    } else if (flag == "--content") {
+      auto v = value("DIR");
+      if (!v || v->empty()) return "--content needs a content folder";
+      contentDir = *v;
     } else if (flag == "--scene") {
       auto v = value("K");
       int k = 0;
@@ -61,8 +67,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       screenshot = *v;
     } else if (flag == "--ads") {
       auto v = value("MODE");
-      if (!v || (*v != "watched" && *v != "closed" && *v != "none"))
-        return "--ads needs watched, closed or none";
+      if (!v) return "--ads needs watched, closed or none, optionally @N frames";
+      engine::ScriptedPublisher::Answers answers;
+      std::string error;
+      if (!engine::ScriptedPublisher::ParseAdsFlag(*v, answers, error)) return error;
       ads = *v;
     } else if (flag == "--input") {
       auto v = value("FILE");
@@ -82,9 +90,11 @@ const char* CommandLine::Usage() {
          "  --dt S            frame time in seconds (default 1/60)\n"
          "  --seed N          seed of the random source\n"
          "  --data-dir DIR    the save folder\n"
+         "  --content DIR     play the content folder DIR instead of the built-in one\n"
          "  --scene K         start at build index K\n"
          "  --input FILE      a timed input script\n"
-         "  --ads MODE        adverts answer as scripted: watched, closed or none\n"
+         "  --ads MODE[@N]    adverts answer as scripted: watched, closed or none, at once or\n"
+         "                    N frames after they are asked for\n"
          "  --trace           one JSON line per game event on standard output\n"
          "  --dump            the scene tree as JSON when the run ends\n"
          "  --delete-save     delete the stored progress, then start as on a first launch\n"

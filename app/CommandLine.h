@@ -14,9 +14,12 @@ struct CommandLine {
   bool dtGiven = false;
   std::uint64_t seed = 1;
   std::string dataDir;
+  // Another content folder than the built-in one; empty for the built-in.
+  std::string contentDir;
   std::optional<int> scene;
   std::string inputFile;
-  // The scripted publisher's answers: watched, closed or none; empty for the run's own publisher.
+  // The scripted publisher's answers, MODE or MODE@N (ScriptedPublisher::ParseAdsFlag); empty for
+  // the run's own publisher.
   std::string ads;
   bool trace = false;
   bool dump = false;

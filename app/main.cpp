@@ -1,11 +1,12 @@
 // The sneak program: the game in a window, or headless with scripted input for tests and tools.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
-#include <fstream>
+#include <filesystem>
 #include <limits>
 #include <iostream>
-#include <sstream>
 
 #include "CommandLine.h"
 #include "engine/app/EngineSetup.h"
@@ -16,15 +17,35 @@
 #include "engine/services/PublisherSystem.h"
 #include "engine/services/ScriptedPublisher.h"
 #include "game/GameComponents.h"
+#include "game/flow/GameStart.h"
 
 namespace {
 
 constexpr std::uint64_t kDefaultHeadlessFrames = 600;
 
+// A content folder must be there and readable before anything in it is looked at; what is
+// wrong inside it is a content fault, found when the file is read.
+bool CheckContentDir(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "sneak: --content: " << dir << " is not a folder\n";
+    return false;
+  }
+  if (::access(dir.c_str(), R_OK | X_OK) != 0) {
+    std::cerr << "sneak: --content: the folder " << dir << " cannot be read\n";
+    return false;
+  }
+  return true;
+}
+
 int Run(const CommandLine& cl) {
   engine::EngineOptions options;
   options.seed = cl.seed;
   options.dataDir = cl.dataDir;
+  if (!cl.contentDir.empty()) {
+    if (!CheckContentDir(cl.contentDir)) return 2;
+    options.contentDir = cl.contentDir;
+  }
   engine::Engine engine(options);
   const bool screenshot = !cl.screenshot.empty();
   const bool window = !cl.headless || screenshot;
@@ -35,21 +56,13 @@ int Run(const CommandLine& cl) {
         engine::ScriptedPublisher::ForAdsFlag(cl.ads, error, &engine.GetTrace()));
   }
   game::InstallGame(engine);
-  if (cl.deleteSave) game::DeleteSave(engine);
-
   if (cl.trace) engine.GetTrace().SetOutput(&std::cout);
+  if (cl.deleteSave) game::DeleteSave(engine);
 
   engine::InputScript script;
   if (!cl.inputFile.empty()) {
-    std::ifstream in(cl.inputFile);
-    if (!in) {
-      std::cerr << "sneak: cannot read the input script " << cl.inputFile << "\n";
-      return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-      script = engine::InputScript::Parse(text.str(), cl.inputFile);
+      script = engine::InputScript::ReadFile(cl.inputFile);
     } catch (const engine::InputScript::Error& e) {
       std::cerr << "sneak: " << e.what() << "\n";
       return 2;
@@ -58,7 +71,18 @@ int Run(const CommandLine& cl) {
 
   try {
     engine.LoadBuild();
-    engine.LoadSceneNow(cl.scene.value_or(0));
+  } catch (const engine::LoadError& e) {
+    std::cerr << "sneak: " << e.what() << "\n";
+    return 1;
+  }
+  // A scene the build does not have is a fault of the command line, not of the content.
+  if (cl.scene && *cl.scene >= engine.SceneCount()) {
+    std::cerr << "sneak: --scene " << *cl.scene << " is not in the build, which has scenes 0 to "
+              << engine.SceneCount() - 1 << "\n";
+    return 2;
+  }
+  try {
+    game::StartGame(engine, cl.scene.value_or(0));
   } catch (const engine::LoadError& e) {
     std::cerr << "sneak: " << e.what() << "\n";
     return 1;

@@ -22,6 +22,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/services/Pool.h"
 #include "game/services/SoundManager.h"
+#include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
@@ -75,6 +76,7 @@ void InstallGame(engine::Engine& engine) {
   RegisterGameComponents(engine.Registry());
   engine.AddSystem<GameStateTrace>(engine.GetTrace());
   SingleEventSystem::Init(engine);
+  SoundSwitch::BindToPublisher(engine);
 }
 
 void DeleteSave(engine::Engine& engine) {

@@ -11,7 +11,8 @@ namespace game {
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 // Registers the components and adds the systems the game needs, and the persistent event
-// system. After the engine's own installation, before the first scene loads.
+// system, and gives the publisher's settings menu the game's sound switch. After the engine's
+// own installation, before the first scene loads.
 void InstallGame(engine::Engine& engine);
 
 // Removes the stored progress record, as the level controller's developer command does.

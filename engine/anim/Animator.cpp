@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -19,6 +20,19 @@ void Animator::CheckFields(FieldCheck&) {
   // Applied as soon as the file's value is in, so that components which set parameters
   // while the scene comes alive find the controller's parameters already there.
   SetController(_controller);
+}
+
+void Animator::DumpState(DumpWriter& out) const {
+  const AnimatorController* controller = Controller();
+  if (!controller) {
+    out.Null("state");
+    return;
+  }
+  out.String("state", CurrentStateName());
+  out.Group("bools", [&](DumpWriter& bools) {
+    for (const AnimatorController::Parameter& p : controller->Parameters())
+      if (p.kind == AnimatorController::ParameterKind::Bool) bools.Bool(p.name, GetBool(p.id));
+  });
 }
 
 void Animator::OnCreated() {

@@ -56,6 +56,9 @@ class Animator : public Component {
   void Step(float dt);
 
   void CheckFields(FieldCheck& check) override;
+  // "state", the base layer's current state (null without a controller), and "bools", every
+  // bool parameter by name in the controller's order.
+  void DumpState(DumpWriter& out) const override;
   void OnCreated() override;
   void OnEnabled() override;
   void OnDisabled() override;

@@ -6,8 +6,9 @@ namespace engine {
 
 class Scene;
 
-// The scene's tree as JSON: each object's name, active flag, layer and world position, its
-// components' types and enabled flags, and its children.
+// The scene's tree as JSON: each object's name, active flag, layer, world position and yaw, its
+// components' types and enabled flags with the state each component writes (DumpState), and its
+// children, all in scene order. The shape is in README.md.
 nlohmann::ordered_json DumpScene(const Scene& scene);
 
 }  // namespace engine

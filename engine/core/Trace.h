@@ -8,8 +8,13 @@
 
 namespace engine {
 
+// The float as the number it was written as (0.1, not 0.10000000149011612): the shortest text
+// that reads back as the same float, for trace entries and dumps.
+double AsWritten(float value);
+
 // The --trace stream: one JSON object per line, {"frame":F,"event":"NAME",...}. Callers check
-// On() before building an entry, so a run without tracing does no work for it.
+// On() before building an entry, so a run without tracing does no work for it. The naming
+// convention and every event written are in docs/engine.md ("The trace").
 class Trace {
  public:
   void SetOutput(std::ostream* out) { out_ = out; }

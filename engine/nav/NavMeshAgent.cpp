@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/nav/Navigation.h"
+#include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
   NavCrowd* crowd = Crowd();
   return crowd && crowd->SetDestination(id_, target);
 }
+
+void NavMeshAgent::DumpState(DumpWriter& out) const { out.Vector("destination", Destination()); }
 
 Vec3 NavMeshAgent::Destination() const {
   const NavCrowd* crowd = Crowd();

@@ -17,6 +17,8 @@ class NavMeshAgent final : public Component {
  public:
   static void Describe(Fields<NavMeshAgent>& f);
   void CheckFields(FieldCheck& check) override;
+  // "destination", where the agent is going (its own position when it has nowhere to go).
+  void DumpState(DumpWriter& out) const override;
 
   // Heads for the mesh point nearest target; false when there is none or the agent is not on
   // the mesh. A target within the stopping distance stops it at once.

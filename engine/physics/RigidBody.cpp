@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
+#include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ BodySettings RigidBody::Settings() const {
   s.angularDamping = _angularDrag;
   return s;
 }
+
+void RigidBody::DumpState(DumpWriter& out) const { out.Vector("velocity", Velocity()); }
 
 Vec3 RigidBody::Velocity() const {
   const Physics* p = Owner();

@@ -18,6 +18,8 @@ class RigidBody final : public Component {
  public:
   static void Describe(Fields<RigidBody>& f);
   void CheckFields(FieldCheck& check) override;
+  // "velocity", the linear velocity now.
+  void DumpState(DumpWriter& out) const override;
 
   Vec3 Velocity() const;
   void SetVelocity(Vec3 velocity);

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class DumpWriter;
 class Engine;
 struct ComponentType;
 
@@ -77,6 +78,10 @@ class Component : public std::enable_shared_from_this<Component> {
   // Called after the designer fields are applied, before anything runs: report faults in the
   // values (an out-of-range colour, an empty list that must not be) through the check.
   virtual void CheckFields(FieldCheck&) {}
+
+  // Writes what the component holds now (a label's text, a body's velocity) for the --dump of
+  // the scene. Types with no state worth reading write nothing.
+  virtual void DumpState(DumpWriter&) const {}
 
  private:
   friend class Object;

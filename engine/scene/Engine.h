@@ -28,7 +28,8 @@
 namespace engine {
 
 struct EngineOptions {
-  // Where scenes, templates and data assets live.
+  // The content folder: the build list, scenes, templates, materials, data assets, sounds,
+  // animator controllers and fonts. Every content file is read from here, by a name inside it.
   std::filesystem::path contentDir = SNEAK_CONTENT_DIR;
   // The save folder; empty: $SNEAK_DATA_DIR, else the platform's per-user folder.
   std::filesystem::path dataDir;
@@ -177,6 +178,8 @@ class Engine {
   std::vector<std::string> scenePaths_;
   std::map<std::string, int, std::less<>> layers_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+  // The templates whose copies are being read, outermost first: a name met again is a cycle.
+  std::vector<std::string> templatesBeingRead_;
 
   std::vector<std::unique_ptr<System>> systems_;
   std::map<std::type_index, System*> systemsByType_;

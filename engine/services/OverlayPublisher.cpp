@@ -111,14 +111,10 @@ OverlayPublisher::~OverlayPublisher() {
   root->SetActive(false);
 }
 
-void OverlayPublisher::SetSoundSwitch(std::function<bool()> isOn, std::function<void(bool)> setOn) {
-  options_.isSoundOn = std::move(isOn);
-  options_.setSoundOn = std::move(setOn);
-  if (showing_ == Overlay::Settings) ShowSoundState();
-}
-
 void OverlayPublisher::Update(float dt) {
   sinceInterstitial_ += dt;
+  // The game's own sound button can change the setting while the menu shows it.
+  if (showing_ == Overlay::Settings && SoundOn() != shownSoundOn_) ShowSoundState();
   if (!advert_.active) return;
   if (advert_.delay > 0.0f) {
     advert_.delay -= dt;
@@ -304,8 +300,8 @@ void OverlayPublisher::CloseAdvert() {
 
 void OverlayPublisher::ToggleSound() {
   const bool on = !SoundOn();
-  if (options_.setSoundOn) {
-    options_.setSoundOn(on);
+  if (const SoundSetting& setting = BoundSoundSetting(); setting.setOn) {
+    setting.setOn(on);
   } else {
     soundOn_ = on;
   }
@@ -314,6 +310,7 @@ void OverlayPublisher::ToggleSound() {
 
 void OverlayPublisher::ShowSoundState() {
   const bool on = SoundOn();
+  shownSoundOn_ = on;
   if (Text* t = soundLabel_.Get()) t->SetText(on ? "Sound: On" : "Sound: Off");
   if (UIImage* icon = soundIcon_.Get()) {
     try {
@@ -324,7 +321,10 @@ void OverlayPublisher::ShowSoundState() {
   }
 }
 
-bool OverlayPublisher::SoundOn() const { return options_.isSoundOn ? options_.isSoundOn() : soundOn_; }
+bool OverlayPublisher::SoundOn() const {
+  const SoundSetting& setting = BoundSoundSetting();
+  return setting.isOn ? setting.isOn() : soundOn_;
+}
 
 void OverlayPublisher::Append(const nlohmann::ordered_json& line) {
   if (options_.saveFolder.empty()) return;

@@ -19,8 +19,9 @@ class UIImage;
 // game (a canvas of its own in the persistent scene, drawn over every other), and analytics
 // go as JSON lines to analytics.jsonl in the save folder. A rewarded video plays for a few
 // seconds with a countdown; closing it before the end gives no reward. An interstitial can be
-// closed once its countdown ends. The settings menu switches the sound and shows an about
-// page. Needs the UI installed; without it adverts answer at once as if none were available.
+// closed once its countdown ends. The settings menu switches the game's sound setting (see
+// BindSoundSetting), showing it as it is whoever changed it, and shows an about page. Needs the
+// UI installed; without it adverts answer at once as if none were available.
 class OverlayPublisher : public PublisherServices {
  public:
   struct Options {
@@ -28,8 +29,6 @@ class OverlayPublisher : public PublisherServices {
     float rewardedSeconds = 5.0f;         // length of a rewarded video
     float interstitialSeconds = 3.0f;     // until an interstitial can be closed
     float interstitialGap = 0.0f;         // at least this long between unforced interstitials
-    std::function<bool()> isSoundOn;      // the game's sound switch, shown in the settings menu
-    std::function<void(bool)> setSoundOn;
     std::string about = "Sneak\n\nA stealth game about guards, prisoners and colour.\n"
                         "Made with our own engine on SDL2, OpenGL ES, Bullet, Recast and OpenAL.";
   };
@@ -39,10 +38,6 @@ class OverlayPublisher : public PublisherServices {
   OverlayPublisher(Engine& engine, Options options, Trace* trace = nullptr);
   // Its buttons stop calling it; the overlay's objects stay with the persistent scene.
   ~OverlayPublisher() override;
-
-  // The game's sound switch, for the settings menu (the engine's setup makes the publisher
-  // before the game is installed).
-  void SetSoundSwitch(std::function<bool()> isOn, std::function<void(bool)> setOn);
 
   Overlay Showing() const { return showing_; }
   void Update(float dt) override;
@@ -82,7 +77,10 @@ class OverlayPublisher : public PublisherServices {
   Overlay showing_ = Overlay::None;
   Advert advert_;
   float sinceInterstitial_ = 1e9f;
+  // The menu's own switch while the game has bound no sound setting.
   bool soundOn_ = true;
+  // What the menu shows, to follow a change made elsewhere while it is open.
+  bool shownSoundOn_ = true;
   bool warnedNoUi_ = false;
 
   Handle<Object> root_;

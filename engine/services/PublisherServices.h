@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +34,16 @@ class PublisherServices {
   void ReportGameStart(int level);
   void ReportGameFinish(bool completed, int score);
 
+  // The game's sound setting, which a settings menu shows and changes: isOn reads it, setOn
+  // changes it. The rule behind it is the game's; until the game binds one, a menu keeps a
+  // switch of its own.
+  struct SoundSetting {
+    std::function<bool()> isOn;
+    std::function<void(bool on)> setOn;
+  };
+  void BindSoundSetting(SoundSetting setting) { soundSetting_ = std::move(setting); }
+  const SoundSetting& BoundSoundSetting() const { return soundSetting_; }
+
   // Frame work of services that show something; the publisher system calls it once a frame.
   virtual void Update(float /*dt*/) {}
 
@@ -51,6 +62,7 @@ class PublisherServices {
   void Note(nlohmann::ordered_json call);
 
   Trace* trace_;
+  SoundSetting soundSetting_;
 };
 
 }  // namespace engine

@@ -13,7 +13,10 @@ PublisherSystem::PublisherSystem(Engine& engine, std::unique_ptr<PublisherServic
 }
 
 void PublisherSystem::Replace(std::unique_ptr<PublisherServices> services) {
-  if (services) services_ = std::move(services);
+  if (!services) return;
+  // The game binds its sound setting once, at start-up; it stays with whichever services run.
+  services->BindSoundSetting(services_->BoundSoundSetting());
+  services_ = std::move(services);
 }
 
 void PublisherSystem::AfterLateUpdate() { services_->Update(engine_.GetTime().FrameDeltaTime()); }

@@ -17,7 +17,8 @@ class PublisherSystem : public System {
   PublisherSystem(Engine& engine, std::unique_ptr<PublisherServices> services);
 
   PublisherServices& Services() { return *services_; }
-  // Swaps in other services (a test's fake); the old ones end here.
+  // Swaps in other services (a test's fake), which take over the bound sound setting; the old
+  // ones end here.
   void Replace(std::unique_ptr<PublisherServices> services);
 
   void AfterLateUpdate() override;

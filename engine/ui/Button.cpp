@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/scene/DumpWriter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIRect.h"
 
@@ -28,6 +29,10 @@ bool Button::Click() {
 Color Button::StateColor() const {
   if (!IsInteractable()) return disabledColor_;
   return pressed_ ? pressedColor_ : normalColor_;
+}
+
+void Button::DumpState(DumpWriter& out) const {
+  out.Bool("interactable", interactable_).Bool("usable", IsInteractable());
 }
 
 void Button::OnCreated() {

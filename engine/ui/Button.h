@@ -33,6 +33,8 @@ class Button : public Component, public PointerTarget {
   void OnCreated() override;
   void OnEnabled() override;
   void OnDisabled() override;
+  // "interactable", its own flag, and "usable", whether a tap would click it now.
+  void DumpState(DumpWriter& out) const override;
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event, bool overTarget) override;
 

@@ -25,6 +25,8 @@ class CanvasGroup : public Component {
   void SetIgnoreParentGroups(bool ignore) { ignoreParentGroups_ = ignore; }
 
   void CheckFields(FieldCheck& check) override;
+  // "alpha" and "interactable", the group's own values.
+  void DumpState(DumpWriter& out) const override;
 
   // Below this alpha a group counts as hidden.
   static constexpr float kHiddenAlpha = 0.001f;

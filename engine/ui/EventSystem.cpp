@@ -102,7 +102,7 @@ void EventSystem::RunScriptedClicks(Input& input, UISystem& ui) {
     Button* button = ui.FindButton(name);
     const bool clicked = button && button->Click();
     Trace& trace = GetEngine().GetTrace();
-    if (trace.On()) trace.Write("click", {{"name", name}, {"clicked", clicked}});
+    if (trace.On()) trace.Write("click", {{"object", name}, {"clicked", clicked}});
     if (!button) GetEngine().GetLog().Warning("click \"" + name + "\": no button of that name is showing");
   }
   clicks.clear();

@@ -1,5 +1,6 @@
 #include "engine/ui/Graphic.h"
 
+#include "engine/scene/DumpWriter.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -13,6 +14,8 @@ Color Graphic::TintedColor() const {
   }
   return color_;
 }
+
+void Graphic::DumpState(DumpWriter& out) const { out.Rgba("color", color_); }
 
 void UIPlacement::FindFlatForm() {
   const Mat4& m = *toScreen;

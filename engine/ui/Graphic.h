@@ -43,6 +43,9 @@ class Graphic : public Component {
   // Adds this graphic's triangles to the list.
   virtual void Populate(UIDrawList& list, const UIPlacement& placement) = 0;
 
+  // "color": the graphic's own colour, before any button's tint.
+  void DumpState(DumpWriter& out) const override;
+
  protected:
   template <class T>
   static void DescribeGraphic(Fields<T>& f) {

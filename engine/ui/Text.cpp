@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/UIRect.h"
 
@@ -73,6 +74,11 @@ void Text::OnCreated() {
 void Text::CheckFields(FieldCheck& check) {
   if (!(fontSize_ > 0.0f && fontSize_ <= 1000.0f)) check.Fail("_fontSize", "must be above 0 and at most 1000");
   if (!(lineSpacing_ > 0.0f && lineSpacing_ <= 10.0f)) check.Fail("_lineSpacing", "must be above 0 and at most 10");
+}
+
+void Text::DumpState(DumpWriter& out) const {
+  out.String("text", text_);
+  Graphic::DumpState(out);
 }
 
 void Text::Populate(UIDrawList& list, const UIPlacement& placement) {

@@ -46,6 +46,8 @@ class Text : public Graphic {
   void OnCreated() override;
   void CheckFields(FieldCheck& check) override;
   void Populate(UIDrawList& list, const UIPlacement& placement) override;
+  // "text", then the graphic's "color".
+  void DumpState(DumpWriter& out) const override;
 
  private:
   void TakeScratch();

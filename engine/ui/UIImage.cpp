@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/scene/DumpWriter.h"
+
 namespace engine {
 
 namespace {
@@ -66,6 +68,16 @@ void UIImage::Describe(Fields<UIImage>& f) {
 
 void UIImage::SetFillAmount(float amount) {
   fillAmount_ = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+}
+
+void UIImage::DumpState(DumpWriter& out) const {
+  if (sprite_) {
+    out.String("sprite", sprite_->name);
+  } else {
+    out.Null("sprite");
+  }
+  Graphic::DumpState(out);
+  out.Float("fill", fillAmount_);
 }
 
 void UIImage::CheckFields(FieldCheck& check) {

@@ -54,6 +54,8 @@ class UIImage : public Graphic {
 
   void Populate(UIDrawList& list, const UIPlacement& placement) override;
   void CheckFields(FieldCheck& check) override;
+  // "sprite" (its name, or null), the graphic's "color", and "fill", the fill amount.
+  void DumpState(DumpWriter& out) const override;
 
  private:
   struct Geometry;

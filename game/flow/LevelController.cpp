@@ -1,7 +1,5 @@
 #include "game/flow/LevelController.h"
 
-#include <charconv>
-#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -13,18 +11,6 @@
 #include "game/flow/UniqSavingIdentefiers.h"
 
 namespace game {
-
-namespace {
-
-// The float as the number it was written as (0.1, not 0.10000000149011612), for the trace.
-double AsWritten(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof(text) - 1, value).ptr;
-  *end = '\0';
-  return std::strtod(text, nullptr);
-}
-
-}  // namespace
 
 void LevelController::CheckFields(engine::FieldCheck& check) {
   const int sceneCount = GetEngine().SceneCount();
@@ -39,7 +25,7 @@ void LevelController::OnStart() {
   GameManager::ChangeGameState(GameState::Preporations);
   const int passes = CulculateCurrentLevelsCicle();
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On()) trace.Write("speed", {{"passes", passes}, {"percent", AsWritten(_enemySpeedIncreasePercent)}});
+  if (trace.On()) trace.Write("speed", {{"passes", passes}, {"percent", engine::AsWritten(_enemySpeedIncreasePercent)}});
   if (OnEnemySpeedChanged.Count() > 0) OnEnemySpeedChanged.Raise(passes, _enemySpeedIncreasePercent);
 }
 

@@ -5,12 +5,24 @@
 
 namespace game {
 
+namespace {
+
+// A store that could not be written keeps the change in memory for the next save; the trace
+// says so with "ok": false and the store's reason, as the log does.
+nlohmann::ordered_json WithOutcome(nlohmann::ordered_json fields, bool ok, const engine::SaveStore& store) {
+  fields["ok"] = ok;
+  if (!ok) fields["error"] = store.LastError();
+  return fields;
+}
+
+}  // namespace
+
 void SaveLoadProgress::Store(engine::Engine& engine, int, const std::string& text) {
   engine::SaveStore& store = engine.Prefs();
   store.SetString(nameSave, text);
-  store.Save();
+  const bool ok = store.Save();
   engine::Trace& trace = engine.GetTrace();
-  if (trace.On()) trace.Write("save", {{"key", nameSave}, {"value", text}});
+  if (trace.On()) trace.Write("save", WithOutcome({{"key", nameSave}, {"value", text}}, ok, store));
 }
 
 bool SaveLoadProgress::Stored(engine::Engine& engine, int, std::string& text) {
@@ -37,9 +49,9 @@ void SaveLoadProgress::KeepAside(engine::Engine& engine, const std::string& text
 void SaveLoadProgress::DeleteData(engine::Engine& engine, int) {
   engine::SaveStore& store = engine.Prefs();
   store.DeleteKey(nameSave);
-  store.Save();
+  const bool ok = store.Save();
   engine::Trace& trace = engine.GetTrace();
-  if (trace.On()) trace.Write("save", {{"key", nameSave}, {"deleted", true}});
+  if (trace.On()) trace.Write("delete_save", WithOutcome({{"key", nameSave}}, ok, store));
 }
 
 }  // namespace game

@@ -10,6 +10,15 @@
 
 namespace game {
 
+PlayerData SceneLoader::LoadProgress(engine::Engine& engine) {
+  PlayerData data = SaveLoadProgress::LoadData<PlayerData>(engine, UniqSavingIdentefiers::PlayerData);
+  if (data == PlayerData{}) data = PlayerData{1, 0, 0, 0};
+  // A damaged record can hold a level below the first; it starts the levels over and keeps
+  // the money, the sound switch and the upgrades.
+  if (data.Level < 1) data.Level = 1;
+  return data;
+}
+
 int SceneLoader::SceneIndexOfLevel(int level, int sceneCount, int firstLevelToRepeat) {
   if (level <= sceneCount - 1) return 1 + (level - 1) % (sceneCount - 1);
   return firstLevelToRepeat + (level - firstLevelToRepeat) % (sceneCount - firstLevelToRepeat);
@@ -25,11 +34,7 @@ void SceneLoader::CheckFields(engine::FieldCheck& check) {
 
 void SceneLoader::OnStart() {
   engine::Engine& engine = GetEngine();
-  _playerData = SaveLoadProgress::LoadData<PlayerData>(engine, UniqSavingIdentefiers::PlayerData);
-  if (_playerData == PlayerData{}) _playerData = PlayerData{1, 0, 0, 0};
-  // A damaged record can hold a level below the first; it starts the levels over and keeps
-  // the money, the sound switch and the upgrades.
-  if (_playerData.Level < 1) _playerData.Level = 1;
+  _playerData = LoadProgress(engine);
   PlayerResources::SetupData(_playerData);
 
   const int sceneCount = engine.SceneCount();

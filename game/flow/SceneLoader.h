@@ -13,6 +13,10 @@ class SceneLoader : public engine::Component {
     f.Field("_firstLevelToRepeat", &SceneLoader::_firstLevelToRepeat);
   }
 
+  // The stored progress as a run begins with it: the record in the store, the first-launch
+  // record when nothing is stored, and a level below the first set to the first. Not published.
+  static PlayerData LoadProgress(engine::Engine& engine);
+
   // The build index of a level: the level itself in the first pass, then round and round the
   // repeat range from firstLevelToRepeat to the last scene. Needs level >= 1, sceneCount >= 2
   // and 1 <= firstLevelToRepeat <= sceneCount - 1.

@@ -25,7 +25,7 @@ void DoorWithLock::Interact() {
   playerInteractions->RemoveKey();
   if (engine::Animator* animator = _animator.Get()) animator->SetTrigger(Animations::Open);
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On()) trace.Write("door", {{"color", NameOf(_keyColor)}});
+  if (trace.On()) trace.Write("door", {{"object", GetObject().Name()}, {"color", NameOf(_keyColor)}});
 }
 
 void DoorWithLock::CheckFields(engine::FieldCheck& check) { CheckKeyMaterials(check, "_allMaterials", _allMaterials); }

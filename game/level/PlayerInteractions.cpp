@@ -35,7 +35,7 @@ void PlayerInteractions::EquipKey(Key& key) {
   // A carried key would otherwise move with the hero's body and touch things for the hero.
   DisableColliders(key.GetObject());
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On()) trace.Write("key", {{"color", std::string(NameOf(key.KeyColor))}});
+  if (trace.On()) trace.Write("key", {{"object", key.GetObject().Name()}, {"color", std::string(NameOf(key.KeyColor))}});
 }
 
 void PlayerInteractions::DisableColliders(engine::Object& object) {

@@ -160,7 +160,7 @@ engine::Routine PlayerDisguise::ResetColors() {
 template <class... A>
 void PlayerDisguise::Raise(engine::Event<A...>& event, const char* name, A... args) {
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On()) trace.Write("disguise", {{"what", name}});
+  if (trace.On()) trace.Write("disguise", {{"object", GetObject().Name()}, {"what", name}});
   event.Raise(args...);
 }
 

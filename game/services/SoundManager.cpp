@@ -2,7 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/Engine.h"
-#include "game/flow/PlayerResources.h"
+#include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
 
 namespace game {
@@ -48,14 +48,7 @@ void SoundManager::PlayStepSound(float volume) {
   TracePlayed(*step);
 }
 
-void SoundManager::ToggleSound() {
-  PlayerData data = PlayerResources::GetPlayerData();
-  const bool wasOn = data.SoundSwitcher == 0;
-  SetListenerVolume(wasOn ? 0.0f : 1.0f);
-  data.SoundSwitcher = wasOn ? 1 : 0;
-  PlayerResources::SetupData(data);
-  PlayerResources::SaveData(GetEngine());
-}
+void SoundManager::ToggleSound() { SoundSwitch::Toggle(GetEngine()); }
 
 void SoundManager::PlayUpgradeSound() {
   engine::AudioSource* upgrade = _upgradeSound.Get();
@@ -64,15 +57,15 @@ void SoundManager::PlayUpgradeSound() {
   TracePlayed(*upgrade);
 }
 
-void SoundManager::SetupSound() { SetListenerVolume(PlayerResources::GetPlayerData().SoundSwitcher == 0 ? 1.0f : 0.0f); }
-
-void SoundManager::SetListenerVolume(float volume) {
-  if (auto* audio = GetEngine().GetSystem<engine::Audio>()) audio->Device().SetListenerVolume(volume);
+void SoundManager::SetupSound() {
+  if (auto* audio = GetEngine().GetSystem<engine::Audio>())
+    audio->Device().SetListenerVolume(SoundSwitch::IsOn() ? 1.0f : 0.0f);
 }
 
 void SoundManager::TracePlayed(const engine::AudioSource& source) {
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On() && source.Clip()) trace.Write("sound", {{"clip", source.Clip()->Name()}});
+  if (trace.On() && source.Clip())
+    trace.Write("sound", {{"object", source.GetObject().Name()}, {"clip", source.Clip()->Name()}});
 }
 
 }  // namespace game

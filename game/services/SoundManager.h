@@ -39,7 +39,6 @@ class SoundManager : public engine::Component {
  private:
   void PlayUpgradeSound();
   void SetupSound();
-  void SetListenerVolume(float volume);
   void TracePlayed(const engine::AudioSource& source);
 
   // Entry i is the source of child i.

@@ -1,8 +1,8 @@
 #include "game/ui/ToggleSound.h"
 
-#include "engine/audio/Audio.h"
 #include "engine/scene/Engine.h"
 #include "game/flow/PlayerResources.h"
+#include "game/services/SoundSwitch.h"
 
 namespace game {
 
@@ -14,6 +14,8 @@ void ToggleSound::CheckFields(engine::FieldCheck& check) {
 void ToggleSound::OnEnabled() {
   Setup();
   if (engine::Button* button = _soundButton.Get()) button->OnClick().AddListener(this, &ToggleSound::Toggle);
+  // The publisher's settings menu flips the same switch.
+  WhileEnabled(PlayerResources::OnPlayerDataChanged.Subscribe(this, &ToggleSound::ShowSwitch));
 }
 
 void ToggleSound::OnDisabled() {
@@ -21,19 +23,17 @@ void ToggleSound::OnDisabled() {
 }
 
 void ToggleSound::Toggle() {
-  PlayerData data = PlayerResources::GetPlayerData();
-  const bool wasOn = data.SoundSwitcher == 0;
-  if (auto* audio = GetEngine().GetSystem<engine::Audio>()) audio->Device().SetListenerVolume(wasOn ? 0.0f : 1.0f);
-  data.SoundSwitcher = wasOn ? 1 : 0;
-  PlayerResources::SetupData(data);
-  PlayerResources::SaveData(GetEngine());
+  SoundSwitch::Toggle(GetEngine());
   Setup();
 }
 
 void ToggleSound::Setup() {
   GetEngine().GetLog().Info("Yep");
-  if (engine::UIImage* image = _soundImage.Get())
-    image->SetSprite(PlayerResources::GetPlayerData().SoundSwitcher == 0 ? _enableImage : _disableSound);
+  ShowSwitch();
+}
+
+void ToggleSound::ShowSwitch() {
+  if (engine::UIImage* image = _soundImage.Get()) image->SetSprite(SoundSwitch::IsOn() ? _enableImage : _disableSound);
 }
 
 }  // namespace game

@@ -10,8 +10,9 @@
 
 namespace game {
 
-// A sound on/off control with its own icon. It flips the same switch of the progress record
-// as the sound manager does, by the same rule.
+// A sound on/off control with its own icon. It flips the game's one sound switch (SoundSwitch),
+// as the sound manager and the publisher's settings menu do, and its icon follows the switch
+// whoever flips it.
 class ToggleSound : public engine::Component {
  public:
   static void Describe(engine::Fields<ToggleSound>& f) {
@@ -30,6 +31,7 @@ class ToggleSound : public engine::Component {
 
  private:
   void Setup();
+  void ShowSwitch();
 
   engine::Handle<engine::Button> _soundButton;
   engine::Handle<engine::UIImage> _soundImage;

@@ -2,12 +2,14 @@
 # The sneak program from the outside: flags, exit codes, the trace and the dump.
 set -u
 sneak="$1"
+gamecontent="$2"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 failures=0
 check() {  # check NAME EXPECTED_RC ACTUAL_RC
   if [ "$2" != "$3" ]; then echo "FAIL $1: exit code $3, expected $2"; failures=$((failures + 1)); else echo "ok   $1"; fi
 }
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 out=$("$sneak" --headless --frames 120 --trace --data-dir "$data" 2>/dev/null); rc=$?
 check "boot run exits 0" 0 $rc
@@ -18,7 +20,22 @@ echo "$out" | grep -q '^{"frame":0,"event":"scene","index":0,"name":"Boot"}$' ||
 "$sneak" --headless --dt 0 >/dev/null 2>&1; check "bad frame time" 2 $?
 "$sneak" --headless --ads sometimes >/dev/null 2>&1; check "bad advert answer" 2 $?
 "$sneak" --headless --frames 2 --ads none --data-dir "$data" >/dev/null 2>&1; check "scripted adverts" 0 $?
-"$sneak" --headless --scene 99 --data-dir "$data" >/dev/null 2>&1; check "scene outside the build" 1 $?
+for bad in watched@ watched@x @3 watched@-1 watched@3@4; do
+  "$sneak" --headless --ads "$bad" >/dev/null 2>&1; check "bad advert answer $bad" 2 $?
+done
+err=$("$sneak" --headless --scene 99 --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "scene outside the build" 2 $rc
+echo "$err" | grep -q -- '--scene 99 is not in the build, which has scenes 0 to ' || { echo "FAIL scene outside the build not explained: $err"; failures=$((failures + 1)); }
+
+# An input script that cannot be read is a bad command line, never an empty script.
+err=$("$sneak" --headless --frames 2 --input "$data" --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "input script that is a folder" 2 $rc
+echo "$err" | grep -q 'it is a folder' || { echo "FAIL folder as input script not explained: $err"; failures=$((failures + 1)); }
+err=$("$sneak" --headless --frames 2 --input /proc/self/mem --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "input script that fails to read" 2 $rc
+echo "$err" | grep -q 'reading it failed' || { echo "FAIL failed read of the input script not explained: $err"; failures=$((failures + 1)); }
+printf '0 key left down\n' | "$sneak" --headless --frames 2 --input /dev/stdin --data-dir "$data" >/dev/null 2>&1
+check "input script from a pipe" 0 $?
 
 printf '0 key left down\n1 fly away\n' >"$data/bad.input"
 err=$("$sneak" --headless --input "$data/bad.input" --data-dir "$data" 2>&1 >/dev/null); rc=$?
@@ -45,5 +62,55 @@ printf '5 click RestartButton\n' >"$data/restart.input"
 out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" --input "$data/restart.input" 2>/dev/null)
 [ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || { echo "FAIL the restart did not reload level 1: $out"; failures=$((failures + 1)); }
 [ "$(echo "$out" | grep -c '"state":"Preporations"')" = 2 ] || { echo "FAIL no second Preporations: $out"; failures=$((failures + 1)); }
+
+# A start at a level skips the boot scene but not the stored progress: the first save keeps it.
+kept="$data/kept"
+mkdir -p "$kept"
+printf '{"s":"{\\"Level\\":3,\\"MoneyAmount\\":50,\\"SoundSwitcher\\":0,\\"UpgradeLevel\\":0}"}\n' >"$kept/prefs.json"
+printf '5 click SoundButton\n' >"$data/sound.input"
+"$sneak" --headless --frames 8 --scene 1 --data-dir "$kept" --input "$data/sound.input" >/dev/null 2>&1
+check "a start at a level" 0 $?
+grep -q '"Level\\":3,\\"MoneyAmount\\":50,\\"SoundSwitcher\\":1,' "$kept/prefs.json" || fail "the stored progress was lost: $(cat "$kept/prefs.json")"
+
+# Saves are traced with their outcome; so is the developer's deletion of the stored progress.
+touch "$data/not-a-folder"
+out=$("$sneak" --headless --frames 8 --trace --data-dir "$data/not-a-folder/saves" --input "$data/sound.input" 2>/dev/null); rc=$?
+check "a run whose saves fail" 0 $rc
+echo "$out" | grep -q '"event":"save","key":"s",.*"ok":false,"error":"save store: cannot write' || fail "the failed save is not traced as failed: $out"
+out=$("$sneak" --headless --frames 1 --trace --delete-save --data-dir "$fresh" 2>/dev/null)
+echo "$out" | grep -q '^{"frame":0,"event":"delete_save","key":"s","ok":true}$' || fail "--delete-save is not traced: $out"
+
+# An advert that answers five frames after the tap: a second tap meanwhile is answered at once
+# and restarts the level; the first answer comes later and finds its button gone.
+printf '5 click RestartButton\n7 click RestartButton\n' >"$data/double.input"
+out=$("$sneak" --headless --frames 14 --trace --ads none@5 --data-dir "$fresh" --input "$data/double.input" 2>/dev/null)
+done_at=$(echo "$out" | grep '"call":"InterstitialDone"' | sed 's/{"frame":\([0-9]*\),.*/\1/' | tr '\n' ' ')
+[ "$done_at" = "7 10 " ] || fail "the interstitials did not close at frames 7 and 10 but at: $done_at"
+[ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || fail "not one restart, at the second tap: $out"
+
+# A content folder of its own: a copy of the game's, edited, plays without a rebuild; its faults
+# are content faults that name the file, and a folder that is not there is a bad command line.
+content="$data/content"
+cp -r "$gamecontent" "$content"
+sed -i 's/"name": "Wall 1"/"name": "Designer Wall"/' "$content/scenes/Level1.json"
+dump=$("$sneak" --headless --frames 2 --dump --content "$content" --scene 1 --data-dir "$data" 2>/dev/null); rc=$?
+check "an edited content folder plays" 0 $rc
+echo "$dump" | grep -q '"name":"Designer Wall"' || fail "the edited level did not load: $dump"
+cp "$content/templates/Hero.json" "$data/Hero.json"
+sed -i 's/"PlayerMovement"/"PlayerMovment"/' "$content/templates/Hero.json"
+err=$("$sneak" --headless --frames 2 --content "$content" --scene 1 --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "a damaged template in the content folder" 1 $rc
+echo "$err" | grep -q "$content/templates/Hero.json: .*PlayerMovment" || fail "the damaged template is not named: $err"
+cp "$data/Hero.json" "$content/templates/Hero.json"
+sed -i 's#"scenes/Hideout.json"#"/etc/passwd"#' "$content/build.json"
+err=$("$sneak" --headless --frames 2 --content "$content" --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "a build list naming a file outside its folder" 1 $rc
+echo "$err" | grep -q "$content/build.json: scenes\[4\]: \"/etc/passwd\"" || fail "the outside file is not refused: $err"
+"$sneak" --headless --frames 2 --content "$data/nowhere" --data-dir "$data" >/dev/null 2>&1
+check "a content folder that is not there" 2 $?
+"$sneak" --headless --frames 2 --content "$data/Hero.json" --data-dir "$data" >/dev/null 2>&1
+check "a content folder that is a file" 2 $?
+"$sneak" --headless --frames 2 --content >/dev/null 2>&1
+check "--content without a folder" 2 $?
 
 [ $failures -eq 0 ]

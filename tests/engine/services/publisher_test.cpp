@@ -1,4 +1,4 @@
-// The publisher services: the scripted fake answers as told and keeps every call, the --ads
+// The publisher services: the scripted fake answers as told and counts every call, the --ads
 // flag picks its answers, every call is traced, and the desktop overlays call back when the
 // player closes them.
 
@@ -16,6 +16,7 @@
 #include "engine/services/PublisherSystem.h"
 #include "engine/services/ScriptedPublisher.h"
 #include "engine/ui/InstallUi.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -44,6 +45,22 @@ TEST(ScriptedPublisher, CallsBackWithTheAnswerItWasGiven) {
     EXPECT_EQ(p.CountOf("ShowRewardedVideo"), 1);
     EXPECT_EQ(p.Calls().back(), (nlohmann::ordered_json{{"call", "InterstitialDone"}}));
   }
+}
+
+// A long run (a level restarted thousands of times) must not grow a log of every call.
+TEST(ScriptedPublisher, CountsEveryCallButKeepsOnlyTheLatest) {
+  ScriptedPublisher p;
+  constexpr int kRounds = 5000;
+  for (int level = 0; level < kRounds; ++level) {
+    p.ShowInterstitial({}, -1.0f, false);
+    p.ReportGameStart(level);
+  }
+  EXPECT_EQ(p.CountOf("ShowInterstitial"), kRounds);
+  EXPECT_EQ(p.CountOf("InterstitialDone"), kRounds);
+  EXPECT_EQ(p.CountOf("ReportGameStart"), kRounds);
+  EXPECT_EQ(p.CountOf("ShowSettings"), 0);
+  EXPECT_EQ(p.Calls().size(), ScriptedPublisher::kKeptCalls);
+  EXPECT_EQ(p.Calls().back(), (nlohmann::ordered_json{{"call", "ReportGameStart"}, {"level", kRounds - 1}}));
 }
 
 TEST(ScriptedPublisher, HeldCallbacksWaitForTheirRelease) {
@@ -75,9 +92,53 @@ TEST(ScriptedPublisher, TheAdsFlagChoosesItsAnswers) {
     EXPECT_EQ(heard.rewarded, c.rewarded) << c.flag;
     EXPECT_EQ(heard.interstitials, 1) << c.flag;
   }
+  for (const char* bad : {"sometimes", "watched@", "watched@x", "@3", "watched@-1", "watched@3@4", "watched@ 3",
+                          "closed@99999999999", "Watched"}) {
+    std::string error;
+    EXPECT_FALSE(ScriptedPublisher::ForAdsFlag(bad, error)) << bad;
+    EXPECT_NE(error.find(bad), std::string::npos) << error;
+  }
+  ScriptedPublisher::Answers answers;
   std::string error;
-  EXPECT_FALSE(ScriptedPublisher::ForAdsFlag("sometimes", error));
-  EXPECT_NE(error.find("sometimes"), std::string::npos);
+  ASSERT_TRUE(ScriptedPublisher::ParseAdsFlag("closed@12", answers, error));
+  EXPECT_TRUE(answers.videoAvailable);
+  EXPECT_FALSE(answers.videoWatched);
+  EXPECT_EQ(answers.answerAfterFrames, 12u);
+  ASSERT_TRUE(ScriptedPublisher::ParseAdsFlag("none@0", answers, error));
+  EXPECT_EQ(answers.answerAfterFrames, 0u) << "@0 answers at once";
+}
+
+// An advert asked for in frame F answers in frame F + N; meanwhile it is showing.
+TEST(ScriptedPublisher, AnswersAfterFramesAndRefusesASecondAdvertMeanwhile) {
+  engine::Harness h({}, [](engine::Engine& e) { e.AddSystem<engine::PublisherSystem>(e, nullptr); });
+  h.LoadSceneText(R"({"objects": []})");
+  std::string error;
+  auto owned = ScriptedPublisher::ForAdsFlag("watched@3", error, &h.GetEngine().GetTrace());
+  ScriptedPublisher& p = *owned;
+  h.GetEngine().GetSystem<engine::PublisherSystem>()->Replace(std::move(owned));
+
+  const engine::Time& time = h.GetEngine().GetTime();
+  std::vector<std::string> heard;
+  auto hear = [&](const std::string& what) { heard.push_back(what + "@" + std::to_string(time.Frame())); };
+  bool available = true;
+  // A tap in frame 2, then a second one in the same frame while the video shows.
+  const auto tap = h.GetEngine().EveryUpdate().Subscribe([&] {
+    if (time.Frame() != 2) return;
+    p.ShowRewardedVideo([&](bool rewarded) {
+      hear(rewarded ? "rewarded" : "not rewarded");
+      // Asked for from the answer: it counts from the answer's frame.
+      p.ShowInterstitial([&] { hear("interstitial"); }, -1.0f, false);
+    });
+    available = p.IsRewardedVideoAvailable();
+    p.ShowRewardedVideo([&](bool rewarded) { hear(rewarded ? "second rewarded" : "second not rewarded"); });
+    p.ShowInterstitial([&] { hear("second interstitial"); }, -1.0f, false);
+  });
+  h.Step(12);
+
+  EXPECT_FALSE(available) << "no video while one is showing";
+  EXPECT_EQ(heard, (std::vector<std::string>{"second not rewarded@2", "second interstitial@2", "rewarded@5",
+                                             "interstitial@8"}));
+  EXPECT_TRUE(p.IsRewardedVideoAvailable());
 }
 
 TEST(ScriptedPublisher, EveryCallIsTraced) {
@@ -107,13 +168,12 @@ class OverlayTest : public ::testing::Test {
     options.saveFolder = folder_;
     options.rewardedSeconds = 2.0f;
     options.interstitialSeconds = 1.0f;
-    options.isSoundOn = [this] { return sound_; };
-    options.setSoundOn = [this](bool on) { sound_ = on; };
     engine::EngineOptions e;
     e.contentDir = SNEAK_TEST_FIXTURES "/content";
     h_ = std::make_unique<engine::Harness>(e, [&](engine::Engine& engine) {
       engine::InstallUi(engine);
       auto overlay = std::make_unique<engine::OverlayPublisher>(engine, options);
+      overlay->BindSoundSetting({[this] { return sound_; }, [this](bool on) { sound_ = on; }});
       overlay_ = overlay.get();
       engine.AddSystem<engine::PublisherSystem>(engine, std::move(overlay));
     });
@@ -163,8 +223,20 @@ TEST_F(OverlayTest, TheSettingsMenuSwitchesTheSoundAndShowsTheAboutPage) {
   overlay_->ShowSettings();
   h_->Step();
   EXPECT_EQ(overlay_->Showing(), Overlay::Settings);
+  auto label = [&] {
+    return h_->GetEngine()
+        .PersistentScene()
+        .Find("PublisherOverlay/Settings/SettingsPanel/SettingsSound/SettingsSoundLabel")
+        ->GetComponent<engine::Text>()
+        ->GetText();
+  };
+  EXPECT_EQ(label(), "Sound: On");
   Click("SettingsSound");
   EXPECT_FALSE(sound_);
+  EXPECT_EQ(label(), "Sound: Off");
+  sound_ = true;
+  h_->Step();
+  EXPECT_EQ(label(), "Sound: On") << "the menu follows the setting changed elsewhere while it shows";
   Click("SettingsAbout");
   EXPECT_EQ(overlay_->Showing(), Overlay::About);
   Click("AboutBack");

@@ -5,8 +5,10 @@
 
 #include "../GameFixture.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "engine/ui/UIImage.h"
 #include "game/enemies/EnemiesContainer.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameStart.h"
 #include "game/flow/LevelController.h"
 #include "game/level/PrisonersContainer.h"
 #include "game/player/PlayerMovement.h"
@@ -167,6 +169,56 @@ INSTANTIATE_TEST_SUITE_P(
                       LowLevelCase{"Unreadable", "Level 5", {1, 0, 0, 0}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// sneak --scene K skips the boot scene; the start-up loads the stored progress instead, once and
+// by the boot scene's rules, before the level comes alive, so the level shows it and its first
+// save (a tap on the sound button) keeps it.
+struct StartCase {
+  const char* name;
+  const char* stored;  // nullptr: nothing stored
+  int firstScene;
+  int openedScene;
+  PlayerData record;
+};
+
+class StartAtAScene : public LevelFlow, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartAtAScene, LoadsTheStoredProgressOnceAndTheFirstSaveKeepsIt) {
+  const StartCase& c = GetParam();
+  if (c.stored) StoreBefore("s", c.stored);
+  Start();
+  game::StartGame(GetEngine(), c.firstScene);
+  harness_->Step(2);
+  EXPECT_EQ(Scene(), c.openedScene);
+  EXPECT_EQ(PlayerResources::GetPlayerData(), c.record);
+  EXPECT_EQ(harness_->Get<engine::UIImage>("HUD/Top/SoundButton")->GetSprite()->name,
+            c.record.SoundSwitcher == 0 ? "SoundOn" : "SoundOff")
+      << "the level came alive with the stored switch";
+
+  GetEngine().GetInput().QueueClick("SoundButton");
+  harness_->Step();
+  PlayerData toggled = c.record;
+  toggled.SoundSwitcher = c.record.SoundSwitcher == 0 ? 1 : 0;
+  EXPECT_EQ(OnDisk("s"), Stored(toggled));
+  const bool damaged = c.stored && std::string_view(c.stored).front() != '{';
+  EXPECT_EQ(OnDisk("s.bad-1"), damaged ? std::optional<std::string>(c.stored) : std::nullopt);
+  EXPECT_FALSE(OnDisk("s.bad-2")) << "the damaged text is kept once: the progress was read once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, StartAtAScene,
+    ::testing::Values(
+        StartCase{"StoredAtALevel", R"({"Level":3,"MoneyAmount":50,"SoundSwitcher":0,"UpgradeLevel":0})", 1, 1,
+                  {3, 50, 0, 0}},
+        StartCase{"MutedAtALevel", R"({"Level":7,"MoneyAmount":5,"SoundSwitcher":1,"UpgradeLevel":2})", 4, 4,
+                  {7, 5, 1, 2}},
+        StartCase{"NothingStoredAtALevel", nullptr, 4, 4, {1, 0, 0, 0}},
+        StartCase{"BelowOneAtALevel", R"({"Level":0,"MoneyAmount":40})", 3, 3, {1, 40, 0, 0}},
+        StartCase{"DamagedAtALevel", "Level 5", 2, 2, {1, 0, 0, 0}},
+        StartCase{"StoredAtBoot", R"({"Level":3,"MoneyAmount":50,"SoundSwitcher":0,"UpgradeLevel":0})", 0, 3,
+                  {3, 50, 0, 0}},
+        StartCase{"DamagedAtBoot", "Level 5", 0, 1, {1, 0, 0, 0}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(LevelFlow, TheTraceShowsABootAndARestartByTheRestartButton) {
   Boot();
   GetEngine().GetInput().QueueClick("RestartButton");
@@ -179,7 +231,7 @@ TEST_F(LevelFlow, TheTraceShowsABootAndARestartByTheRestartButton) {
       R"({"frame":1,"event":"speed","passes":0,"percent":0.1})",
       R"({"frame":2,"event":"publisher","call":"ShowInterstitial","delay":-1.0,"force":false})",
       R"({"frame":2,"event":"publisher","call":"InterstitialDone"})",
-      R"({"frame":2,"event":"click","name":"RestartButton","clicked":true})",
+      R"({"frame":2,"event":"click","object":"RestartButton","clicked":true})",
       R"({"frame":2,"event":"scene","index":1,"name":"Level"})",
       R"({"frame":3,"event":"state","state":"Preporations"})",
       R"({"frame":3,"event":"speed","passes":0,"percent":0.1})",

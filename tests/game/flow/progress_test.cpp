@@ -26,7 +26,28 @@ TEST_F(Progress, TheFirstLaunchRecordIsStoredInTheCompactForm) {
   EXPECT_EQ(OnDisk("s"), expected);
   ASSERT_EQ(TraceLines("save").size(), 1u);
   EXPECT_EQ(TraceLines("save")[0],
-            R"({"frame":0,"event":"save","key":"s","value":"{\"Level\":1,\"MoneyAmount\":0,\"SoundSwitcher\":0,\"UpgradeLevel\":0}"})");
+            R"({"frame":0,"event":"save","key":"s","value":"{\"Level\":1,\"MoneyAmount\":0,\"SoundSwitcher\":0,\"UpgradeLevel\":0}","ok":true})");
+}
+
+TEST_F(Progress, ASaveThatCannotBeWrittenIsTracedAsFailedAndKeptForTheNextSave) {
+  StoreBefore("s", R"({"Level":3,"MoneyAmount":50,"SoundSwitcher":0,"UpgradeLevel":0})");
+  Start();
+  bool interrupt = true;
+  GetEngine().Prefs().SetFaultPoint([&] { return !interrupt; });
+  Save(PlayerData{4, 60, 0, 0});
+  EXPECT_EQ(OnDisk("s"), R"({"Level":3,"MoneyAmount":50,"SoundSwitcher":0,"UpgradeLevel":0})");
+  ASSERT_EQ(TraceLines("save").size(), 1u);
+  const std::string line = TraceLines("save")[0];
+  EXPECT_NE(line.find(R"("ok":false,"error":"save store: cannot write )"), std::string::npos) << line;
+  EXPECT_NE(line.find(R"(prefs.json: interrupted before the temporary file replaced it"})"), std::string::npos)
+      << "the reason the log gives: " << line;
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(line.find(log_[0]), std::string::npos) << log_[0];
+
+  interrupt = false;
+  Save(PlayerData{4, 60, 0, 0});
+  EXPECT_EQ(OnDisk("s"), R"({"Level":4,"MoneyAmount":60,"SoundSwitcher":0,"UpgradeLevel":0})");
+  EXPECT_NE(TraceLines("save").back().find(R"("ok":true})"), std::string::npos) << TraceLines("save").back();
 }
 
 TEST_F(Progress, ASavedRecordReadsBackUnchangedInTheNextRun) {
@@ -53,6 +74,8 @@ TEST_F(Progress, DeletingRemovesTheStoredRecord) {
   game::DeleteSave(GetEngine());
   EXPECT_FALSE(OnDisk("s"));
   EXPECT_EQ(Load(), PlayerData{});
+  EXPECT_EQ(TraceLines("delete_save"), (std::vector<std::string>{R"({"frame":0,"event":"delete_save","key":"s","ok":true})"}));
+  EXPECT_TRUE(TraceLines("save").empty()) << "a deletion is not a save";
 }
 
 struct ReadCase {

@@ -4,9 +4,11 @@
 
 #include "../GameFixture.h"
 #include "engine/audio/Audio.h"
+#include "engine/services/OverlayPublisher.h"
 #include "engine/services/PublisherSystem.h"
 #include "engine/services/ScriptedPublisher.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "game/GameComponents.h"
 #include "game/flow/SingleEventSystem.h"
@@ -85,6 +87,44 @@ TEST_F(Controls, TheSoundButtonMutesStoresSavesAndShowsTheSwitchThenUndoesIt) {
   EXPECT_EQ(OnDisk("s"), R"({"Level":2,"MoneyAmount":15,"SoundSwitcher":0,"UpgradeLevel":1})");
   EXPECT_EQ(SoundIcon(), "SoundOn");
   EXPECT_EQ(info_.size(), 3u);
+}
+
+// The desktop publisher's settings menu shows and flips the game's one sound switch: what one
+// control changes, the other shows, both ways.
+TEST_F(Controls, TheSettingsMenuAndTheSoundButtonAgreeOnTheSwitch) {
+  StoreBefore("s", R"({"Level":2,"MoneyAmount":15,"SoundSwitcher":0,"UpgradeLevel":1})");
+  Start();
+  auto overlay = std::make_unique<engine::OverlayPublisher>(GetEngine(), engine::OverlayPublisher::Options{});
+  engine::OverlayPublisher& menu = *overlay;
+  GetEngine().GetSystem<engine::PublisherSystem>()->Replace(std::move(overlay));
+  Boot();
+  auto menuSays = [&] {
+    const engine::Object* label = GetEngine().PersistentScene().Find(
+        "PublisherOverlay/Settings/SettingsPanel/SettingsSound/SettingsSoundLabel");
+    return label ? label->GetComponent<engine::Text>()->GetText() : std::string("no menu");
+  };
+
+  menu.ShowSettings();
+  harness_->Step();
+  EXPECT_EQ(menuSays(), "Sound: On");
+  Click("SettingsSound");
+  EXPECT_EQ(menuSays(), "Sound: Off");
+  EXPECT_EQ(ListenerVolume(), 0.0f);
+  EXPECT_EQ(PlayerResources::GetPlayerData(), (PlayerData{2, 15, 1, 1}));
+  EXPECT_EQ(OnDisk("s"), R"({"Level":2,"MoneyAmount":15,"SoundSwitcher":1,"UpgradeLevel":1})");
+  EXPECT_EQ(SoundIcon(), "SoundOff") << "the HUD's button shows what the menu switched";
+
+  Click("SettingsClose");
+  Click("SoundButton");
+  EXPECT_EQ(ListenerVolume(), 1.0f);
+  menu.ShowSettings();
+  harness_->Step();
+  EXPECT_EQ(menuSays(), "Sound: On") << "the menu shows what the HUD's button switched";
+
+  // Flipped by the HUD while the menu is open (a scripted click reaches under the overlay).
+  Click("SoundButton");
+  EXPECT_EQ(menuSays(), "Sound: Off");
+  EXPECT_EQ(OnDisk("s"), R"({"Level":2,"MoneyAmount":15,"SoundSwitcher":1,"UpgradeLevel":1})");
 }
 
 TEST_F(Controls, OnlyThePersistentEventSystemOutlivesTheLevelsOwn) {
