@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <utility>
+
+#include "engine/core/EnumNames.h"
 
 namespace game {
 
@@ -20,11 +21,6 @@ constexpr auto EnumNames(ExitState) {
                     std::pair{"Enemies", ExitState::Enemies}};
 }
 
-// The objective's name, empty for a value outside the three.
-constexpr std::string_view NameOf(ExitState state) {
-  for (const auto& [name, value] : EnumNames(state))
-    if (value == state) return name;
-  return {};
-}
+using engine::NameOf;
 
 }  // namespace game
