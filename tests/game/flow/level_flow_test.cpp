@@ -244,7 +244,8 @@ TEST_F(LevelFlow, TheTraceShowsABootAndARestartByTheRestartButton) {
   EXPECT_FALSE(OnDisk("s")) << "a restart saves nothing";
 }
 
-TEST(GameStates, EachStateRaisesItsOwnEventAndOthersRaiseNothing) {
+// The letters of the events heard as the states are raised, from a level begun afresh.
+std::string EventsHeard(const std::vector<int>& raised) {
   gametest::ResetGameStatics();
   std::string heard;
   GameManager::OnPreporationsStarted.Add([&] { heard += 'P'; });
@@ -252,10 +253,14 @@ TEST(GameStates, EachStateRaisesItsOwnEventAndOthersRaiseNothing) {
   GameManager::OnLevelCompleted.Add([&] { heard += 'C'; });
   GameManager::OnRevived.Add([&] { heard += 'R'; });
   GameManager::OnGameOver.Add([&] { heard += 'O'; });
-  // In the order a level can go through them: caught, revived, then the exit.
-  for (int state : {0, 1, 4, 3, 2, 5, -1}) GameManager::ChangeGameState(static_cast<GameState>(state));
-  EXPECT_EQ(heard, "PSORC");
+  for (int state : raised) GameManager::ChangeGameState(static_cast<GameState>(state));
   gametest::ResetGameStatics();
+  return heard;
+}
+
+TEST(GameStates, EachStateRaisesItsOwnEventAndOthersRaiseNothing) {
+  // In the order a level can go through them: caught, revived, then the exit.
+  EXPECT_EQ(EventsHeard({0, 1, 4, 3, 2, 5, -1}), "PSORC");
 }
 
 struct OutcomeCase {
@@ -270,18 +275,13 @@ class OneOutcome : public ::testing::TestWithParam<OutcomeCase> {};
 // A level ends once: the first of the win and the capture holds, until a revive clears a loss;
 // the next level begins afresh.
 TEST_P(OneOutcome, TheFirstOutcomeHoldsUntilARevive) {
+  std::vector<int> raised;
+  for (GameState state : GetParam().raised) raised.push_back(static_cast<int>(state));
   gametest::ResetGameStatics();
-  std::string heard;
-  GameManager::OnPreporationsStarted.Add([&] { heard += 'P'; });
-  GameManager::OnGameStarted.Add([&] { heard += 'S'; });
-  GameManager::OnLevelCompleted.Add([&] { heard += 'C'; });
-  GameManager::OnRevived.Add([&] { heard += 'R'; });
-  GameManager::OnGameOver.Add([&] { heard += 'O'; });
-  for (GameState state : GetParam().raised) GameManager::ChangeGameState(state);
-  EXPECT_EQ(heard, GetParam().heard);
+  for (int state : raised) GameManager::ChangeGameState(static_cast<GameState>(state));
   EXPECT_EQ(game::LevelOutcome::Decided(), GetParam().decided);
   EXPECT_EQ(game::LevelOutcome::IsPlaying(), !GetParam().decided.has_value());
-  gametest::ResetGameStatics();
+  EXPECT_EQ(EventsHeard(raised), GetParam().heard);
 }
 
 using enum GameState;
