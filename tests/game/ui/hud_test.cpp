@@ -266,59 +266,43 @@ TEST_F(Hud, TheCountUpKeepsToTheLargestAmountOfMoney) {
   EXPECT_EQ(PlayerResources::GetCurrentMoneyAmount(), 2147483647);
 }
 
-// The objective box and the pointers, in a room of the flow tests: two guards and three
-// prisoners, each with a pointer arrow on the HUD.
+// The objective box and the pointers in a level of two guards and three prisoners, each with its
+// pointer arrow in the HUD's area for pointers.
 class Objectives : public gametest::HudFixture {
  protected:
   void LoadRoom() {
-    content_ = SNEAK_TEST_FIXTURES "/flow";
     Start();
     std::string arrows;
     auto member = [&arrows](const std::string& name) {
-      arrows += R"(,{"name": ")" + name + R"( Arrow", "components": [{"type": "UIRect"}], "children": [
-          {"name": "Icon", "components": [{"type": "UIRect"}]}]})";
+      arrows += std::string(arrows.empty() ? "" : ",") + R"({"name": ")" + name +
+                R"( Arrow", "components": [{"type": "UIRect"}], "children": [{"name": "Icon", "components": [{"type": "UIRect"}]}]})";
       return R"({"name": ")" + name + R"(", "components": [{"type": "UIIconPointer",
-          "_pointerIconTransform": "HUD/)" + name + R"( Arrow", "_iconItself": "HUD/)" + name + R"( Arrow/Icon"}]})";
+          "_pointerIconTransform": "HUD/Pointers/)" + name + R"( Arrow", "_iconItself": "HUD/Pointers/)" + name +
+             R"( Arrow/Icon"}]})";
     };
     const std::string guards = member("Guard 1") + "," + member("Guard 2");
     const std::string prisoners = member("Prisoner 1") + "," + member("Prisoner 2") + "," + member("Prisoner 3");
     harness_->LoadSceneText(R"({"objects": [
-      {"name": "Context", "components": [
-        {"type": "LevelControllerInstaller", "_levelController": "Flow"},
-        {"type": "SoundManagerInstaller", "_soundManager": "Sound"},
-        {"type": "BuyWeaponButtonInstaller", "_buyWeaponButton": "HUD/Controller/Upgrade"},
-        {"type": "UIManagerInstaller", "_uiManager": "HUD/Controller"},
-        {"type": "EnemiesContainerInstaller", "_enemiesContainer": "Guards"},
-        {"type": "PrisonersContainerInstaller", "_prisonersContainer": "Prisoners"},
-        {"type": "PoolInstaller", "_pool": "Pool"},
-        {"type": "PlayerMovementInstaller", "_playerMovement": "Hero"},
-        {"type": "FloatingJoystickInstaller", "_floatingJoystick": "HUD/Joystick"}]},
-      {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
-        {"name": "Joystick", "components": [{"type": "UIRect"},
-          {"type": "FloatingJoystick", "_background": "HUD/Joystick", "_handle": "HUD/Joystick"}]},
-        {"template": "HudController", "name": "Controller"})" +
-                            arrows + R"(]},
-      {"name": "Flow", "components": [{"type": "LevelController", "_levelToLoadAfterCompletingAllLevels": 5}]},
-      {"name": "Sound", "components": [{"type": "SoundManager", "_stepAudio": "Sound/Step", "_upgradeSound": "Sound/Step"}],
-       "children": [{"name": "Step", "components": [{"type": "AudioSource", "clip": "step"}]}]},
-      {"name": "Pool", "components": [{"type": "Pool"}]},
-      {"name": "Guards", "components": [{"type": "EnemiesContainer"}], "children": [)" +
-                                guards + R"(]},
-      {"name": "Prisoners", "components": [{"type": "PrisonersContainer"}], "children": [)" +
-                                prisoners + R"(]},
-      {"name": "Hero", "components": [{"type": "PlayerMovement"}]}]})",
-                            "room");
+      {"template": "LevelServices", "name": "Services",
+       "addChildren": {"EnemiesContainer": [)" + guards + R"(], "PrisonersContainer": [)" + prisoners + R"(]}},
+      {"template": "Hud", "name": "HUD", "addChildren": {"Pointers": [)" + arrows + R"(]}},
+      {"name": "Context", "components": [{"type": "PlayerMovementInstaller", "_playerMovement": "Hero"},
+                                         {"type": "FloatingJoystickInstaller", "_floatingJoystick": "HUD/Joystick"}]},
+      {"template": "Hero", "name": "Hero"}]})",
+                            "level");
   }
-  game::UIManager& Manager() { return *harness_->Get<game::UIManager>("HUD/Controller"); }
-  std::string Box() { return "HUD/Controller/Objective"; }
+  game::UIManager& Manager() { return *harness_->Get<game::UIManager>("HUD/Manager"); }
+  std::string Box() { return "HUD/Top/Objective"; }
   std::string Arrows() {
     std::string on;
     for (const char* name : {"Guard 1", "Guard 2", "Prisoner 1", "Prisoner 2", "Prisoner 3"})
-      on += Object(std::string("HUD/") + name + " Arrow").ActiveSelf() ? '1' : '0';
+      on += Object(std::string("HUD/Pointers/") + name + " Arrow").ActiveSelf() ? '1' : '0';
     return on;
   }
-  game::PrisonersContainer& PrisonersOf() { return *harness_->Get<game::PrisonersContainer>("Prisoners"); }
-  game::EnemiesContainer& GuardsOf() { return *harness_->Get<game::EnemiesContainer>("Guards"); }
+  game::PrisonersContainer& PrisonersOf() {
+    return *harness_->Get<game::PrisonersContainer>("Services/PrisonersContainer");
+  }
+  game::EnemiesContainer& GuardsOf() { return *harness_->Get<game::EnemiesContainer>("Services/EnemiesContainer"); }
 };
 
 struct ObjectiveCase {
@@ -344,7 +328,7 @@ TEST_P(ObjectiveBox, ShowsTheSentenceTheCountAtOnceAndThePointersToReach) {
   EXPECT_EQ(Label(Box() + "/Text"), c.text);
   EXPECT_EQ(Object(Box() + "/Text").GetComponent<engine::Text>()->GetColor(), c.color);
   EXPECT_EQ(Object(Box() + "/Counter").ActiveSelf(), c.counterShown);
-  EXPECT_EQ(SpriteOf(Box() + "/Counter"), c.counterSprite);
+  EXPECT_EQ(SpriteOf(Box() + "/Counter/Icon"), c.counterSprite);
   EXPECT_EQ(Label(Box() + "/Counter/Amount"), c.count);
   EXPECT_EQ(Arrows(), c.arrows);
 
@@ -354,18 +338,20 @@ TEST_P(ObjectiveBox, ShowsTheSentenceTheCountAtOnceAndThePointersToReach) {
   GuardsOf().OnEnemyKilled.Raise(0);
   const char* after = c.objective == ExitState::Prisoners ? "1" : c.objective == ExitState::Enemies ? "0" : c.count;
   EXPECT_EQ(Label(Box() + "/Counter/Amount"), after);
-  EXPECT_EQ(SpriteOf(Box() + "/Counter"), c.counterSprite);
+  EXPECT_EQ(SpriteOf(Box() + "/Counter/Icon"), c.counterSprite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, ObjectiveBox,
-    ::testing::Values(ObjectiveCase{"Open", ExitState::Open, false, "", engine::Color::White(), false, "none", "", "00000"},
-                      ObjectiveCase{"Prisoners", ExitState::Prisoners, true, "Save all prisoners", {0.0f, 0.0f, 1.0f, 1.0f},
+    ::testing::Values(ObjectiveCase{"Open", ExitState::Open, false, "", engine::Color::White(), false, "PrisonerCounter", "0",
+                                    "00000"},
+                      // The HUD's light blue, which reads on the box's dark ground.
+                      ObjectiveCase{"Prisoners", ExitState::Prisoners, true, "Save all prisoners", {0.5f, 0.72f, 1.0f, 1.0f},
                                     true, "PrisonerCounter", "3", "00111"},
                       ObjectiveCase{"Enemies", ExitState::Enemies, true, "Kill all enemies", engine::Color::White(), true,
                                     "GuardCounter", "2", "11000"},
-                      ObjectiveCase{"Unknown", static_cast<ExitState>(7), true, "", engine::Color::White(), true, "none",
-                                    "", "11111"}),
+                      ObjectiveCase{"Unknown", static_cast<ExitState>(7), false, "", engine::Color::White(), true,
+                                    "PrisonerCounter", "0", "11111"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Objectives, TheCounterFollowsAgainOnceTheHudIsEnabledAgain) {
