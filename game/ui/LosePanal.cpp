@@ -48,6 +48,7 @@ void LosePanal::OnDisabled() {
 }
 
 void LosePanal::Setup() {
+  StopAllRoutines();
   if (engine::Object* background = _uiBackground.Get()) background->SetActive(true);
   if (engine::Text* level = _levelText.Get()) level->SetFormat("Level {0}", PlayerResources::GetPlayerData().Level);
   LockButtons(false);

@@ -3,6 +3,7 @@
 // revive for one video however often the player taps. The hero is caught by raising GameOver.
 
 #include "HudFixture.h"
+#include "engine/input/InputScript.h"
 #include "engine/physics/RigidBody.h"
 #include "game/flow/LevelOutcome.h"
 
@@ -240,90 +241,103 @@ TEST_F(LosePanel, CaughtAgainAfterARevivePanelAndButtonsComeBackAfresh) {
   EXPECT_TRUE(DeclineShown());
 }
 
-// The runs a player goes through, as --trace tells them: the hero caught in the game's level,
-// the lose panel, then the revive or the decline by taps, under each answer of --ads.
+// The runs a player goes through, as --trace tells them: input scripts as sneak --input reads
+// them, in the game's level, under each answer of --ads. Until the guards catch the hero, the
+// capture is GameOver raised at a frame of the run.
 class Runs : public LosePanel {
  protected:
-  std::vector<std::string> Told(std::uint64_t from) {
-    return Story({"state", "panel", "lose", "click", "publisher", "scene"}, from);
+  // Plays frames up to and including until; the hero is caught in frame caughtAt.
+  void Run(std::string_view script, std::uint64_t caughtAt, std::uint64_t until) {
+    const engine::InputScript commands = engine::InputScript::Parse(script, "run");
+    for (std::uint64_t frame = Frame() + 1; frame <= until; ++frame) {
+      commands.Apply(frame, GetEngine().GetInput());
+      Frames();
+      if (frame == caughtAt) Raise(GameState::GameOver);
+    }
   }
+  std::vector<std::string> Told() { return Story({"state", "panel", "lose", "click", "publisher", "scene"}, 2); }
   float HeroSpeed() { return glm::length(harness_->Get<engine::RigidBody>("Hero")->Velocity()); }
 };
 
+// The panel opens 90 frames after the capture. Its backdrop takes a tap on the restart button of
+// the bar beneath; a tap on the revive button (at 270, 635 in the 540 x 960 window) reaches it.
 TEST_F(Runs, CaughtThenRevivedByAWatchedVideoAndPlayGoesOn) {
   Play();
   Ads("watched");
-  Frames();
-  const auto from = Frame();
-  Caught();
-  harness_->RunFor(1.2f);
-  Tap("ReviveButton");
-  EXPECT_EQ(Told(from), (std::vector<std::string>{
-                            R"({"event":"state","state":"GameOver"})",
-                            R"({"event":"panel","name":"LosePanal","what":"open"})",
-                            R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":true})",
-                            R"({"event":"lose","what":"note","n":5})",
-                            R"({"event":"lose","what":"note","n":4})",
-                            R"({"event":"lose","what":"offer","auto":false})",
-                            R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":true})",
-                            R"({"event":"publisher","call":"ShowRewardedVideo"})",
-                            R"({"event":"publisher","call":"RewardedVideoDone","rewarded":true})",
-                            R"({"event":"state","state":"Revive"})",
-                            R"({"event":"panel","name":"LosePanal","what":"close"})",
-                            R"({"event":"click","object":"ReviveButton","clicked":true})",
-                        }));
-  GetEngine().GetInput().SetKey(engine::Key::Right, true);
-  Frames(5);
+  Run("3 key up down\n"
+      "8 key up up\n"
+      "130 tap 485 55\n"
+      "175 tap 270 635\n"
+      "200 key right down\n",
+      10, 210);
+  EXPECT_EQ(Told(), (std::vector<std::string>{
+                        R"({"event":"state","state":"GameStarted"})",
+                        R"({"event":"state","state":"GameOver"})",
+                        R"({"event":"panel","name":"LosePanal","what":"open"})",
+                        R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":true})",
+                        R"({"event":"lose","what":"note","n":5})",
+                        R"({"event":"lose","what":"note","n":4})",
+                        R"({"event":"lose","what":"offer","auto":false})",
+                        R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":true})",
+                        R"({"event":"publisher","call":"ShowRewardedVideo"})",
+                        R"({"event":"publisher","call":"RewardedVideoDone","rewarded":true})",
+                        R"({"event":"state","state":"Revive"})",
+                        R"({"event":"panel","name":"LosePanal","what":"close"})",
+                    }));
+  EXPECT_EQ(FramesOf(R"("state":"Revive")"), std::vector<std::uint64_t>{176}) << "at the tap's release";
   EXPECT_GT(HeroSpeed(), 1.0f) << "the hero runs again";
 }
 
 TEST_F(Runs, CaughtAVideoClosedEarlyThenDeclinedAndTheLevelStartsOverAfterAnInterstitial) {
   Play();
   Ads("closed");
-  Frames();
-  const auto from = Frame();
-  Caught();
-  Tap("ReviveButton");
-  Tap("NoThxButton");
-  Frames();
-  EXPECT_EQ(Told(from), (std::vector<std::string>{
-                            R"({"event":"state","state":"GameOver"})",
-                            R"({"event":"panel","name":"LosePanal","what":"open"})",
-                            R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":true})",
-                            R"({"event":"lose","what":"note","n":5})",
-                            R"({"event":"lose","what":"offer","auto":false})",
-                            R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":true})",
-                            R"({"event":"publisher","call":"ShowRewardedVideo"})",
-                            R"({"event":"publisher","call":"RewardedVideoDone","rewarded":false})",
-                            R"({"event":"lose","what":"reveal","why":"closed"})",
-                            R"({"event":"click","object":"ReviveButton","clicked":true})",
-                            R"({"event":"publisher","call":"ShowInterstitial","delay":-1.0,"force":false})",
-                            R"({"event":"publisher","call":"InterstitialDone"})",
-                            R"({"event":"click","object":"NoThxButton","clicked":true})",
-                            R"({"event":"scene","index":3,"name":"Level3"})",
-                            R"({"event":"state","state":"Preporations"})",
-                        }));
+  Run("110 click ReviveButton\n"
+      "120 click NoThxButton\n",
+      10, 122);
+  EXPECT_EQ(Told(), (std::vector<std::string>{
+                        R"({"event":"state","state":"GameOver"})",
+                        R"({"event":"panel","name":"LosePanal","what":"open"})",
+                        R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":true})",
+                        R"({"event":"lose","what":"note","n":5})",
+                        R"({"event":"lose","what":"offer","auto":false})",
+                        R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":true})",
+                        R"({"event":"publisher","call":"ShowRewardedVideo"})",
+                        R"({"event":"publisher","call":"RewardedVideoDone","rewarded":false})",
+                        R"({"event":"lose","what":"reveal","why":"closed"})",
+                        R"({"event":"click","object":"ReviveButton","clicked":true})",
+                        R"({"event":"publisher","call":"ShowInterstitial","delay":-1.0,"force":false})",
+                        R"({"event":"publisher","call":"InterstitialDone"})",
+                        R"({"event":"click","object":"NoThxButton","clicked":true})",
+                        R"({"event":"scene","index":3,"name":"Level3"})",
+                        R"({"event":"state","state":"Preporations"})",
+                    }));
 }
 
 TEST_F(Runs, CaughtWithNoVideoThenDeclinedAndTheLevelStartsOverAfterAnInterstitial) {
   Play();
   Ads("none");
-  Frames();
-  const auto from = Frame();
-  Caught();
-  Tap("NoThxButton");
-  Frames();
-  EXPECT_EQ(Told(from), (std::vector<std::string>{
-                            R"({"event":"state","state":"GameOver"})",
-                            R"({"event":"panel","name":"LosePanal","what":"open"})",
-                            R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":false})",
-                            R"({"event":"lose","what":"reveal","why":"no_video"})",
-                            R"({"event":"publisher","call":"ShowInterstitial","delay":-1.0,"force":false})",
-                            R"({"event":"publisher","call":"InterstitialDone"})",
-                            R"({"event":"click","object":"NoThxButton","clicked":true})",
-                            R"({"event":"scene","index":3,"name":"Level3"})",
-                            R"({"event":"state","state":"Preporations"})",
-                        }));
+  Run("110 click NoThxButton\n", 10, 112);
+  EXPECT_EQ(Told(), (std::vector<std::string>{
+                        R"({"event":"state","state":"GameOver"})",
+                        R"({"event":"panel","name":"LosePanal","what":"open"})",
+                        R"({"event":"publisher","call":"IsRewardedVideoAvailable","available":false})",
+                        R"({"event":"lose","what":"reveal","why":"no_video"})",
+                        R"({"event":"publisher","call":"ShowInterstitial","delay":-1.0,"force":false})",
+                        R"({"event":"publisher","call":"InterstitialDone"})",
+                        R"({"event":"click","object":"NoThxButton","clicked":true})",
+                        R"({"event":"scene","index":3,"name":"Level3"})",
+                        R"({"event":"state","state":"Preporations"})",
+                    }));
+}
+
+TEST_F(Runs, TwoRevivesTappedWhileTheVideoPlaysReviveOnce) {
+  Play();
+  Ads("watched@5");
+  Run("110 click ReviveButton\n"
+      "112 click ReviveButton\n",
+      10, 120);
+  EXPECT_EQ(FramesOf(R"("state":"Revive")"), std::vector<std::uint64_t>{115});
+  EXPECT_EQ(TraceLines("click").back(), R"({"frame":112,"event":"click","object":"ReviveButton","clicked":false})");
 }
 
 }  // namespace
