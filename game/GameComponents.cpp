@@ -14,6 +14,7 @@
 #include "game/level/DestructableObject.h"
 #include "game/level/DoorDistance.h"
 #include "game/level/DoorWithLock.h"
+#include "game/level/Exit.h"
 #include "game/level/Key.h"
 #include "game/level/LookAt.h"
 #include "game/level/PlayerInteractions.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<DoorDistance>("DoorDistance");
   registry.Add<Switcher>("Switcher");
   registry.Add<DestructableObject>("DestructableObject");
+  registry.Add<Exit>("Exit");
   registry.Add<CarAnimation>("CarAnimation");
   registry.Add<LookAt>("LookAt");
   registry.Add<EnemiesContainer>("EnemiesContainer");

@@ -14,13 +14,14 @@ class LevelFixture : public HeroFixture {
  protected:
   LevelFixture() : HeroFixture(SNEAK_CONTENT_DIR) {}
 
-  // objects: more root objects, as the items of a JSON list; hud: children added to the HUD.
-  void LoadLevel(const std::string& objects, engine::Vec3 heroAt = engine::Vec3{0.0f}, const std::string& hud = {}) {
+  // objects: more root objects, as the items of a JSON list; pointers: arrows added to the HUD's
+  // area for pointers, likewise.
+  void LoadLevel(const std::string& objects, engine::Vec3 heroAt = engine::Vec3{0.0f}, const std::string& pointers = {}) {
     if (!harness_) Start();
     const nlohmann::json at = {heroAt.x, heroAt.y, heroAt.z};
     harness_->LoadSceneText(R"({"objects": [
       {"template": "LevelServices", "name": "Services"},
-      {"template": "Hud", "name": "HUD", "children": [)" + hud + R"(]},
+      {"template": "Hud", "name": "HUD", "addChildren": {"Pointers": [)" + pointers + R"(]}},
       {"name": "Context", "components": [{"type": "PlayerMovementInstaller", "_playerMovement": "Hero"},
                                          {"type": "FloatingJoystickInstaller", "_floatingJoystick": "HUD/Joystick"}]},
       {"name": "Main Camera", "tag": "MainCamera", "position": [0, 20, -8], "rotation": [65, 0, 0],

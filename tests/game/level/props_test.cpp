@@ -27,7 +27,7 @@ constexpr const char* kSwitchArrow = R"({"name": "Switch Arrow", "components": [
 std::string SwitchAt(Vec3 at, const char* door = "Shutter Door") {
   return R"({"template": "Switch", "name": "Switch", "position": [)" + std::to_string(at.x) + ", 0, " +
          std::to_string(at.z) + R"(], "overrides": {"": {"DoorDistance": {"_animator": ")" + door +
-         R"("}, "UIIconPointer": {"_pointerIconTransform": "HUD/Switch Arrow", "_iconItself": "HUD/Switch Arrow/Icon"}}}})";
+         R"("}, "UIIconPointer": {"_pointerIconTransform": "HUD/Pointers/Switch Arrow", "_iconItself": "HUD/Pointers/Switch Arrow/Icon"}}}})";
 }
 
 class RemoteDoors : public gametest::LevelFixture {
@@ -68,7 +68,7 @@ TEST_F(RemoteDoors, AnOpenDoorTouchedAgainStaysSilentAndItsSwitchActsOnce) {
   Walk(Key::Down, 60);
   ASSERT_EQ(opened, 1);
   EXPECT_TRUE(harness_->Get<game::UIIconPointer>("Switch")->IsDisabled()) << "the used switch hides its pointer";
-  EXPECT_FALSE(harness_->Find("HUD/Switch Arrow")->ActiveSelf());
+  EXPECT_FALSE(harness_->Find("HUD/Pointers/Switch Arrow")->ActiveSelf());
 
   for (int again = 0; again < 2; ++again) {
     Walk(Key::Up, 30);
@@ -119,13 +119,13 @@ TEST_F(Destructibles, WalkingIntoABushTwiceRustlesItTwiceAndPushesTheLooseBodies
   // First the stone and the bush's own clumps; then the stone and whatever clumps lie near.
   for (std::size_t i = 0; i < destroyed.size(); ++i) {
     const nlohmann::json entry = nlohmann::json::parse(destroyed[i]);
-    EXPECT_EQ(entry["object"], "Shrub");
+    EXPECT_EQ(entry["object"], "Bush");
     EXPECT_GE(entry["pushed"].get<int>(), i == 0 ? 7 : 1) << destroyed[i];
   }
 
-  EXPECT_FALSE(harness_->Find("Bush/Shrub/Whole")->ActiveSelf());
+  EXPECT_FALSE(harness_->Find("Bush/Bush/Whole")->ActiveSelf());
   EXPECT_TRUE(harness_->Find("Bush/Broken")->ActiveSelf());
-  EXPECT_TRUE(harness_->Get<game::DestructableObject>("Bush/Shrub")->IsBroken());
+  EXPECT_TRUE(harness_->Get<game::DestructableObject>("Bush/Bush")->IsBroken());
 }
 
 TEST_F(Destructibles, ACrateStopsTheHeroUntilItSplintersIntoPlanks) {
@@ -134,7 +134,7 @@ TEST_F(Destructibles, ACrateStopsTheHeroUntilItSplintersIntoPlanks) {
   EXPECT_GT(Hero().GetTransform().Position().x, 3.0f) << "the broken crate lets the hero through";
   EXPECT_EQ(Traced("sound", "clip"), Names{"crate"});
   EXPECT_EQ(nlohmann::json::parse(TraceLines("destroyed").at(0))["pushed"], 5) << "its five planks";
-  EXPECT_FALSE(harness_->Find("Crate/Box/Whole")->ActiveSelf());
+  EXPECT_FALSE(harness_->Find("Crate/Crate/Whole")->ActiveSelf());
 }
 
 struct FadeCase {
@@ -234,15 +234,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"SwitchForNoDoor",
                   R"({"template": "Switch", "name": "Switch", "overrides": {"": {"UIIconPointer":
-                      {"_pointerIconTransform": "HUD/Switch Arrow", "_iconItself": "HUD/Switch Arrow/Icon"}}}})",
+                      {"_pointerIconTransform": "HUD/Pointers/Switch Arrow", "_iconItself": "HUD/Pointers/Switch Arrow/Icon"}}}})",
                   "Switch: DoorDistance._animator: names no animator of the door this switch opens"},
         FaultCase{"LeverUnderNoDoor", R"({"name": "Lever", "components": [{"type": "Switcher"}]})",
                   "Lever: Switcher._doorDistance: no DoorDistance on this object or above it"},
         FaultCase{"RadarWithoutTarget", R"({"template": "RadarDish", "name": "Radar"})",
                   "Radar/Head: LookAt._target: names no object to turn towards"},
         FaultCase{"BushBrokenIntoItself",
-                  R"({"template": "Bush", "name": "Bush", "overrides": {"Shrub": {"DestructableObject": {"_brokenModel": "Bush/Shrub/Whole"}}}})",
-                  "Bush/Shrub: DestructableObject._brokenModel: is the whole model too"},
+                  R"({"template": "Bush", "name": "Bush", "overrides": {"Bush": {"DestructableObject": {"_brokenModel": "Bush/Bush/Whole"}}}})",
+                  "Bush/Bush: DestructableObject._brokenModel: is the whole model too"},
         FaultCase{"CarWithoutCurve",
                   R"({"template": "GetawayCar", "name": "Car", "overrides": {"": {"CarAnimation": {"_volumeOverTime": []}}}})",
                   "Car: CarAnimation._volumeOverTime: needs at least one key"}),
