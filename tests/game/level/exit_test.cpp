@@ -57,7 +57,9 @@ TEST_P(ExitStart, OnlyAnOpenLevelStartsWithOpenGatesAndNoneWithTheObjectivesSoun
   EXPECT_EQ(GatesTraced(), std::vector<bool>{c.open});
   EXPECT_EQ(nlohmann::json::parse(TraceLines("exit").at(0))["objective"], c.objective);
   EXPECT_TRUE(Sounds().empty()) << Sounds().front();
-  EXPECT_EQ(harness_->Find("Exit/Gates/Left")->GetTransform().LocalPosition().x, c.open ? -2.25f : -0.75f);
+  const engine::Transform& left = harness_->Find("Exit/Gates/Left")->GetTransform();
+  EXPECT_NEAR(engine::YawOf(left.LocalRotation() * engine::kForward), c.open ? -95.0f : 0.0f, 1e-3f)
+      << "an open gate has swung out about its post";
 }
 
 INSTANTIATE_TEST_SUITE_P(Objectives, ExitStart,
