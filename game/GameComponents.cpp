@@ -10,17 +10,22 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SingleEventSystem.h"
 #include "game/flow/UniqSavingIdentefiers.h"
-#include "game/level/PrisonersContainer.h"
 #include "game/level/DoorWithLock.h"
 #include "game/level/Key.h"
+#include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
+#include "game/level/Prisoner.h"
+#include "game/level/PrisonersContainer.h"
 #include "game/player/CameraMovement.h"
 #include "game/player/ChangeMaterialObjects.h"
 #include "game/player/ColorChangeWall.h"
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
+#include "game/services/FlyingMoneyIcon.h"
+#include "game/services/MoneyCounterUI.h"
 #include "game/services/Pool.h"
+#include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
@@ -62,10 +67,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<DoorWithLock>("DoorWithLock");
   registry.Add<EnemiesContainer>("EnemiesContainer");
   registry.Add<PrisonersContainer>("PrisonersContainer");
+  registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
   registry.Add<Pool>("Pool");
+  registry.Add<PoolObject>("PoolObject");
+  registry.Add<Money>("Money");
+  registry.Add<FlyingMoneyIcon>("FlyingMoneyIcon");
+  registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<SoundManager>("SoundManager");
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");
