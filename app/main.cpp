@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <iostream>
-#include <sstream>
 
 #include "CommandLine.h"
 #include "engine/app/EngineSetup.h"
@@ -63,15 +61,8 @@ int Run(const CommandLine& cl) {
 
   engine::InputScript script;
   if (!cl.inputFile.empty()) {
-    std::ifstream in(cl.inputFile);
-    if (!in) {
-      std::cerr << "sneak: cannot read the input script " << cl.inputFile << "\n";
-      return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-      script = engine::InputScript::Parse(text.str(), cl.inputFile);
+      script = engine::InputScript::ReadFile(cl.inputFile);
     } catch (const engine::InputScript::Error& e) {
       std::cerr << "sneak: " << e.what() << "\n";
       return 2;
@@ -80,6 +71,17 @@ int Run(const CommandLine& cl) {
 
   try {
     engine.LoadBuild();
+  } catch (const engine::LoadError& e) {
+    std::cerr << "sneak: " << e.what() << "\n";
+    return 1;
+  }
+  // A scene the build does not have is a fault of the command line, not of the content.
+  if (cl.scene && *cl.scene >= engine.SceneCount()) {
+    std::cerr << "sneak: --scene " << *cl.scene << " is not in the build, which has scenes 0 to "
+              << engine.SceneCount() - 1 << "\n";
+    return 2;
+  }
+  try {
     game::StartGame(engine, cl.scene.value_or(0));
   } catch (const engine::LoadError& e) {
     std::cerr << "sneak: " << e.what() << "\n";

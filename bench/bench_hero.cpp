@@ -9,9 +9,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "engine/app/EngineSetup.h"
-#include "engine/app/Harness.h"
-#include "game/GameComponents.h"
+#include "Hideout.h"
 
 namespace {
 
@@ -41,21 +39,9 @@ class Rounds {
   int frames_ = 0;
 };
 
-int HideoutIndex(const engine::Engine& e) {
-  for (int i = 0; i < e.SceneCount(); ++i)
-    if (e.ScenePath(i) == "scenes/Hideout.json") return i;
-  return -1;
-}
-
 void BM_HideoutFrame(benchmark::State& state) {
-  engine::Harness h({}, [](engine::Engine& e) {
-    engine::InstallEngine(e, {});
-    game::InstallGame(e);
-  });
-  engine::Engine& e = h.GetEngine();
-  e.LoadBuild();
-  e.LoadSceneNow(HideoutIndex(e));
-  Rounds rounds(h);
+  const auto h = bench::StartHideout();
+  Rounds rounds(*h);
   // Warm up for two rounds: every routine frame size and contact list has been seen.
   for (int i = 0; i < 1200; ++i) rounds.Step();
   const auto before = bench::Allocations();

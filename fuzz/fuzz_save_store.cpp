@@ -2,19 +2,16 @@
 // Besides not crashing, both must keep their promises: what the store saved reads back the same,
 // and a record that was read writes text that reads back to the same record.
 
-#include <unistd.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "engine/core/Log.h"
 #include "engine/save/Record.h"
 #include "engine/save/SaveStore.h"
@@ -60,47 +57,27 @@ struct Sample {
   }
 };
 
-// Memory-backed when it can be, since the store syncs every save; removed when the run ends
-// normally, kept after a crash.
-struct ScratchFolder {
-  ScratchFolder() {
-    const std::filesystem::path base =
-        std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    path = base / ("sneak-fuzz-save-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-  std::filesystem::path path;
-};
-
 void Check(bool promise) {
   if (!promise) {
     __builtin_trap();
   }
 }
 
-void FuzzStore(const std::filesystem::path& folder, std::string_view bytes) {
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+void FuzzStore(const fuzz::ScratchFolder& folder, std::string_view bytes) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
     std::filesystem::remove_all(entry.path());
   }
-  std::ofstream(folder / "prefs.json", std::ios::binary)
-      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  folder.Write("prefs.json", bytes);
 
   engine::Log log;
   log.SetSink([](engine::Log::Level, std::string_view) {});
-  engine::SaveStore store(folder, log);
+  engine::SaveStore store(folder.path, log);
   const std::string before = store.GetString("s", "none");
   const bool stored = store.SetString("s", bytes);
   store.SetString("fuzz", before);
   Check(store.Save());
 
-  engine::SaveStore reopened(folder, log);
+  engine::SaveStore reopened(folder.path, log);
   Check(reopened.GetString("fuzz") == before);
   Check(reopened.GetString("s", "none") == (stored ? bytes : before));
 }
@@ -119,9 +96,9 @@ void FuzzRecord(std::string_view bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const ScratchFolder folder;
+  static const fuzz::ScratchFolder folder("save");
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  FuzzStore(folder.path, bytes);
+  FuzzStore(folder, bytes);
   FuzzRecord(bytes);
   return 0;
 }

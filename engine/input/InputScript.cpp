@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <sstream>
+
+#include "engine/core/FileRead.h"
 
 namespace engine {
 
@@ -82,6 +85,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
       script.commands_.push_back(c);
     } else if (verb == "tap") {
       position(2);
+      if (c.frame == std::numeric_limits<std::uint64_t>::max()) fail("a tap on the last frame has no frame for its release");
       c.kind = Command::Kind::TouchDown;
       script.commands_.push_back(c);
       c.kind = Command::Kind::TouchUp;
@@ -103,6 +107,13 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
   std::stable_sort(script.commands_.begin(), script.commands_.end(),
                    [](const Command& a, const Command& b) { return a.frame < b.frame; });
   return script;
+}
+
+InputScript InputScript::ReadFile(const std::string& path) {
+  const FileRead file = FileRead::Of(path, kMaxFileBytes, FileRead::Accept::Streams);
+  if (file.outcome == FileRead::Outcome::Missing) throw Error(path + ": there is no such file");
+  if (!file) throw Error(path + ": cannot read the input script: " + file.reason);
+  return Parse(file.text, path);
 }
 
 void InputScript::Apply(std::uint64_t frame, Input& input) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -14,7 +15,8 @@ namespace engine {
 // A timed input script for headless runs, one command a line, "#" starts a comment:
 //   F key NAME down|up      F stick X Y (0 0 releases)     F touch down|move|up X Y
 //   F tap X Y (down at F, up at F+1)                       F click NAME
-// F is the frame number from 0; positions are logical window pixels from the top left.
+// F is the frame number from 0; positions are logical window pixels from the top left. A tap
+// needs a frame after it for its release, so it cannot stand on the last frame number.
 class InputScript {
  public:
   class Error : public std::runtime_error {
@@ -24,6 +26,10 @@ class InputScript {
 
   // Throws Error naming the line of the first bad command.
   static InputScript Parse(std::string_view text, const std::string& name = "input");
+  // Reads and parses a script file (also a pipe, as /dev/stdin). Throws Error when it is
+  // missing, a folder, cannot be read or is larger than kMaxFileBytes, or has a bad command.
+  static InputScript ReadFile(const std::string& path);
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
 
   // Feeds the commands of this frame to the input, before the frame runs.
   void Apply(std::uint64_t frame, Input& input) const;

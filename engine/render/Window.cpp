@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <optional>
@@ -91,6 +92,7 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& erro
 }
 
 Window::~Window() {
+  if (previousFrame_ != nullptr) glDeleteSync(static_cast<GLsync>(previousFrame_));
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -158,7 +160,22 @@ Window::Happenings Window::PollEvents(Input& input) {
   return happened;
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+// Swapping an offscreen pixel buffer shows nothing and neither flushes nor waits, so without
+// a wait here the driver goes on queueing frame after frame (Mesa's software rasteriser keeps
+// dozens of them, over 2 GB, before it stalls). The fence of this frame is waited on at the
+// next swap, which keeps one frame drawing while the next one is built.
+void Window::SwapBuffers() {
+  SDL_GL_SwapWindow(window_);
+  if (!settings_.offscreen) return;
+  GLsync thisFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  if (previousFrame_ != nullptr) {
+    auto previous = static_cast<GLsync>(previousFrame_);
+    glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(previous);
+  }
+  previousFrame_ = thisFrame;
+}
 
 void Window::SetFullscreen(bool fullscreen) {
   if (settings_.offscreen || fullscreen == fullscreen_) return;

@@ -45,6 +45,8 @@ class Window {
   // Feeds keys and touches that arrived since the last call into input, with positions in
   // logical window pixels from the top left, and keeps input's window size up to date.
   Happenings PollEvents(Input& input);
+  // Presents the frame. Off screen it lets the frame before this one finish first, as a swap
+  // chain would, so that the driver never queues more than two frames.
   void SwapBuffers();
 
   void SetFullscreen(bool fullscreen);
@@ -72,6 +74,8 @@ class Window {
   Settings settings_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  // Off screen: the GL fence (a GLsync) set after the previous frame's drawing.
+  void* previousFrame_ = nullptr;
   bool fullscreen_ = false;
   int drawableWidth_ = 0;
   int drawableHeight_ = 0;

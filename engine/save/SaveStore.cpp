@@ -1,18 +1,18 @@
 #include "engine/save/SaveStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/save/JsonWriter.h"
-#include "engine/save/Record.h"
 
 namespace engine {
 
@@ -23,14 +23,50 @@ constexpr int kMaxKeptFiles = 10000;
 
 std::string ErrnoText() { return std::generic_category().message(errno); }
 
+// The parser's message without its "[json.exception.parse_error.101] " tag.
+std::string Untagged(const std::string& message) {
+  const auto tag = message.find("] ");
+  return tag == std::string::npos ? message : message.substr(tag + 2);
+}
+
 // Makes a rename in `folder` itself durable, not only the file's contents.
 bool SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) {
     return false;
   }
   const bool synced = ::fsync(fd) == 0;
   return ::close(fd) == 0 && synced;
+}
+
+// Makes the folder and the parents it lacks, outermost first. Each new folder is only an entry
+// in its parent until that parent is synced: without it a power cut could lose the folder and
+// the save inside it. Returns an error text, empty when the folder is there.
+std::string MakeFolder(std::filesystem::path folder) {
+  folder = folder.lexically_normal();
+  if (!folder.has_filename()) {
+    folder = folder.parent_path();  // "saves/" names the same folder as "saves"
+  }
+  std::vector<std::filesystem::path> missing;
+  for (std::filesystem::path at = folder; !at.empty(); at = at.parent_path()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(at, error)) {
+      break;
+    }
+    missing.push_back(at);
+    if (at == at.parent_path()) {
+      break;
+    }
+  }
+  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+    if (::mkdir(at->c_str(), 0755) != 0 && errno != EEXIST) {
+      return "cannot create the folder " + at->string() + ": " + ErrnoText();
+    }
+    if (!SyncFolder(at->parent_path())) {
+      return "cannot sync the folder that holds " + at->string() + ": " + ErrnoText();
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -81,7 +117,8 @@ void SaveStore::DeleteAll() {
 bool SaveStore::Save() {
   lastError_.clear();
   if (blocked_) {
-    SaveFailed("save store: not saving over " + file_.string() + ", which could not be read or moved aside");
+    // The log said so once, when the store was opened; the trace hears it at every save.
+    lastError_ = "save store: not saving over " + file_.string() + ", which could not be read or moved aside";
     return false;
   }
   if (!dirty_) {
@@ -96,6 +133,11 @@ bool SaveStore::Save() {
   out.EndObject();
   std::string text = out.Take();
   text += '\n';
+  if (text.size() > kMaxFileBytes) {
+    log_.Error("save store: not saving " + file_.string() + ": the store would be larger than " +
+               std::to_string(kMaxFileBytes >> 20) + " MiB, which it cannot read back");
+    return false;
+  }
   if (!WriteFile(text)) {
     return false;
   }
@@ -104,25 +146,21 @@ bool SaveStore::Save() {
 }
 
 void SaveStore::Load() {
-  std::error_code error;
-  if (std::filesystem::status(file_, error).type() == std::filesystem::file_type::not_found) {
+  RemoveStaleTemporary();
+  const FileRead file = FileRead::Of(file_, kMaxFileBytes, FileRead::Accept::RegularFiles);
+  if (file.outcome == FileRead::Outcome::Missing) {
     return;
   }
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    KeepAside("it cannot be opened");
+  if (file.outcome == FileRead::Outcome::Unreadable) {
+    KeepAside(file.reason, file.isFolder);
     return;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    KeepAside("it cannot be read");
-    return;
-  }
+  const std::string& text = file.text;
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& parseError) {
-    KeepAside("it is not valid JSON: " + record_detail::ParseMessage(parseError));
+    KeepAside("it is not valid JSON: " + Untagged(parseError.what()));
     return;
   }
   if (!root.is_object()) {
@@ -140,43 +178,62 @@ void SaveStore::Load() {
   values_ = std::move(values);
 }
 
-// The kept name is reserved by creating it exclusively, so an earlier kept file is never
-// replaced; the rename then only replaces that empty placeholder.
-void SaveStore::KeepAside(std::string_view reason) {
+// Only a file can be left over: a folder of that name is no save's doing and stays, and the
+// first save then says why it cannot write.
+void SaveStore::RemoveStaleTemporary() const {
+  std::filesystem::path temporary = file_;
+  temporary += ".tmp";
+  struct stat info {};
+  if (::lstat(temporary.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+    ::unlink(temporary.c_str());
+  }
+}
+
+// The kept name is reserved by creating it exclusively (an empty file, or an empty folder for a
+// folder), so an earlier kept file is never replaced; the rename then only replaces that empty
+// placeholder.
+void SaveStore::KeepAside(std::string_view reason, bool isFolder) {
   const std::string what = file_.string() + " cannot be read (" + std::string(reason) + ")";
-  std::string failure = "no free name for it";
+  std::string failure = "every name up to .bad-" + std::to_string(kMaxKeptFiles) + " is taken";
   for (int n = 1; n <= kMaxKeptFiles; ++n) {
     std::filesystem::path kept = file_;
     kept += ".bad-" + std::to_string(n);
-    const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) {
+    bool reserved = false;
+    if (isFolder) {
+      reserved = ::mkdir(kept.c_str(), 0700) == 0;
+    } else if (const int fd = ::open(kept.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+      ::close(fd);
+      reserved = true;
+    }
+    if (!reserved && errno == EEXIST) {
       continue;
     }
-    if (fd < 0) {
+    if (!reserved) {
       failure = ErrnoText();
       break;
     }
-    ::close(fd);
     if (::rename(file_.c_str(), kept.c_str()) == 0) {
       SyncFolder(folder_);
       log_.Warning("save store: " + what + "; kept as " + kept.string() + ", starting with an empty store");
       return;
     }
     failure = ErrnoText();
-    ::unlink(kept.c_str());
+    if (isFolder) {
+      ::rmdir(kept.c_str());
+    } else {
+      ::unlink(kept.c_str());
+    }
     break;
   }
   log_.Error("save store: " + what + " and could not be moved aside (" + failure +
-             "); starting with an empty store that will not save over it");
+             "); the game runs without saving, so that nothing is written over it");
   blocked_ = true;
 }
 
 bool SaveStore::WriteFile(const std::string& text) {
   const std::string where = "save store: cannot write " + file_.string() + ": ";
-  std::error_code folderError;
-  std::filesystem::create_directories(folder_, folderError);
-  if (folderError) {
-    SaveFailed(where + "cannot create the folder: " + folderError.message());
+  if (const std::string folderError = MakeFolder(folder_); !folderError.empty()) {
+    SaveFailed(where + folderError);
     return false;
   }
   std::filesystem::path temporary = file_;

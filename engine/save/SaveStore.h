@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -17,10 +18,15 @@ class Log;
 // nothing is written on destruction. Save() replaces the file atomically: the whole new object
 // goes into prefs.json.tmp in the same folder, which is synced and then renamed over prefs.json,
 // and the folder is synced, so a crash leaves either the old file or the new one, never a torn one.
+// The first save makes the folder (and any missing parents), syncing the folder each was made in.
+// A prefs.json.tmp left behind by a save that was cut short is removed when the store is opened.
 //
-// A prefs.json that cannot be read (not JSON, not an object, a value that is not a string, or
-// not readable at all) is moved aside under the first free name prefs.json.bad-1, -2, ... and the
-// store starts empty, with a warning in the log. A kept file is never overwritten or deleted.
+// Only a regular file is read as the store. A prefs.json that cannot be read (not JSON, not an
+// object, a value that is not a string, larger than kMaxFileBytes, a read that fails, or not a
+// regular file at all: a folder, a FIFO, a device) is moved aside under the first free name
+// prefs.json.bad-1, -2, ... and the store starts empty, with a warning in the log. A kept file is
+// never overwritten or deleted. When it cannot be moved aside, the store starts empty and never
+// saves over it; the log says so once, and every Save() then returns false.
 //
 // Main thread only.
 class SaveStore {
@@ -29,6 +35,9 @@ class SaveStore {
   // rename. Returning false stops the write right there, as a crash at that moment would: the
   // temporary file stays behind and prefs.json is untouched. For tests.
   using FaultPoint = std::function<bool()>;
+
+  // A store holds a few short records; a file larger than this is not one.
+  static constexpr std::size_t kMaxFileBytes = 16u << 20;
 
   // Reads folder/prefs.json if there is one. The folder is created by the first Save().
   // Diagnostics go to `log`, which must outlive the store.
@@ -43,8 +52,9 @@ class SaveStore {
   void DeleteAll();
 
   // Writes the store if it changed since it was read or last saved. Returns false, with an
-  // error in the log, when the file could not be replaced; prefs.json then keeps its old
-  // contents and the changes stay pending for the next Save().
+  // error in the log, when the file could not be replaced or the store has grown past
+  // kMaxFileBytes; prefs.json then keeps its old contents and the changes stay pending for the
+  // next Save().
   bool Save();
   // Why the last Save() failed, as the log says it; empty when it succeeded.
   const std::string& LastError() const { return lastError_; }
@@ -54,7 +64,9 @@ class SaveStore {
 
  private:
   void Load();
-  void KeepAside(std::string_view reason);
+  void RemoveStaleTemporary() const;
+  // isFolder: prefs.json is a folder, which can only be renamed onto a folder's name.
+  void KeepAside(std::string_view reason, bool isFolder = false);
   bool WriteFile(const std::string& text);
   void SaveFailed(const std::string& message);
 
@@ -63,7 +75,8 @@ class SaveStore {
   Log& log_;
   std::map<std::string, std::string, std::less<>> values_;
   bool dirty_ = false;
-  // Set when an unreadable prefs.json could not be moved aside: saving would destroy it.
+  // Set when an unreadable prefs.json could not be moved aside: saving would destroy it, so the
+  // store runs without saving.
   bool blocked_ = false;
   FaultPoint faultPoint_;
   std::string lastError_;

@@ -42,9 +42,8 @@ std::unique_ptr<ScriptedPublisher> ScriptedPublisher::ForAdsFlag(std::string_vie
 }
 
 int ScriptedPublisher::CountOf(std::string_view call) const {
-  int n = 0;
-  for (const auto& c : calls_) n += c["call"] == call ? 1 : 0;
-  return n;
+  const auto found = counts_.find(call);
+  return found == counts_.end() ? 0 : found->second;
 }
 
 void ScriptedPublisher::ReleaseCallbacks() {
@@ -71,6 +70,17 @@ void ScriptedPublisher::PlayRewardedVideo(std::function<void(bool)> done) {
 }
 
 void ScriptedPublisher::PlayInterstitial(std::function<void()> done, float, bool) { Answer(done, done); }
+
+void ScriptedPublisher::Noted(const nlohmann::ordered_json& call) {
+  const auto& name = call["call"].get_ref<const std::string&>();
+  if (const auto counted = counts_.find(name); counted != counts_.end()) {
+    ++counted->second;
+  } else {
+    counts_.emplace(name, 1);
+  }
+  if (calls_.size() == kKeptCalls) calls_.pop_front();
+  calls_.push_back(call);
+}
 
 void ScriptedPublisher::Answer(std::function<void()> answer, std::function<void()> notShown) {
   if (answers_.holdCallbacks) {

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,11 +15,13 @@
 
 namespace engine {
 
-// The publisher of tests and headless runs: it shows nothing, answers as it is told, and
-// keeps every call. Callbacks come at once, after a number of frames, or when a test releases
-// them, so a test can check that the game waits for them. While an advert answers after frames it
-// counts as showing, as on the desktop: no video is available, and another advert asked for
-// meanwhile is answered at once as not shown (no reward; an interstitial closes at once).
+// The publisher of tests and headless runs: it shows nothing, answers as it is told, counts
+// every call and keeps the latest ones, so what it keeps stays the same size however long a run
+// goes on (a soak restarts a level thousands of times). Callbacks come at once, after a number of
+// frames, or when a test releases them, so a test can check that the game waits for them. While
+// an advert answers after frames it counts as showing, as on the desktop: no video is available,
+// and another advert asked for meanwhile is answered at once as not shown (no reward; an
+// interstitial closes at once).
 class ScriptedPublisher : public PublisherServices {
  public:
   struct Answers {
@@ -42,8 +46,11 @@ class ScriptedPublisher : public PublisherServices {
 
   Answers& GetAnswers() { return answers_; }
 
-  // Every call and callback so far, as {"call": NAME, ...arguments}, in order.
-  const std::vector<nlohmann::ordered_json>& Calls() const { return calls_; }
+  // The latest calls and callbacks (at most kKeptCalls), as {"call": NAME, ...arguments},
+  // oldest first.
+  static constexpr std::size_t kKeptCalls = 32;
+  const std::deque<nlohmann::ordered_json>& Calls() const { return calls_; }
+  // How often a call or callback was made in the whole run.
   int CountOf(std::string_view call) const;
 
   std::size_t HeldCallbacks() const { return held_.size(); }
@@ -60,7 +67,7 @@ class ScriptedPublisher : public PublisherServices {
   void OpenSettings() override {}
   void LogGameStart(int) override {}
   void LogGameFinish(bool, int) override {}
-  void Noted(const nlohmann::ordered_json& call) override { calls_.push_back(call); }
+  void Noted(const nlohmann::ordered_json& call) override;
 
  private:
   struct Showing {
@@ -72,7 +79,8 @@ class ScriptedPublisher : public PublisherServices {
   void Answer(std::function<void()> answer, std::function<void()> notShown);
 
   Answers answers_;
-  std::vector<nlohmann::ordered_json> calls_;
+  std::deque<nlohmann::ordered_json> calls_;
+  std::map<std::string, int, std::less<>> counts_;
   std::vector<std::function<void()>> held_;
   // The advert that answers after frames; frame_ counts the frames seen.
   std::optional<Showing> showing_;

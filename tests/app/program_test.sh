@@ -23,7 +23,19 @@ echo "$out" | grep -q '^{"frame":0,"event":"scene","index":0,"name":"Boot"}$' ||
 for bad in watched@ watched@x @3 watched@-1 watched@3@4; do
   "$sneak" --headless --ads "$bad" >/dev/null 2>&1; check "bad advert answer $bad" 2 $?
 done
-"$sneak" --headless --scene 99 --data-dir "$data" >/dev/null 2>&1; check "scene outside the build" 1 $?
+err=$("$sneak" --headless --scene 99 --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "scene outside the build" 2 $rc
+echo "$err" | grep -q -- '--scene 99 is not in the build, which has scenes 0 to ' || { echo "FAIL scene outside the build not explained: $err"; failures=$((failures + 1)); }
+
+# An input script that cannot be read is a bad command line, never an empty script.
+err=$("$sneak" --headless --frames 2 --input "$data" --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "input script that is a folder" 2 $rc
+echo "$err" | grep -q 'it is a folder' || { echo "FAIL folder as input script not explained: $err"; failures=$((failures + 1)); }
+err=$("$sneak" --headless --frames 2 --input /proc/self/mem --data-dir "$data" 2>&1 >/dev/null); rc=$?
+check "input script that fails to read" 2 $rc
+echo "$err" | grep -q 'reading it failed' || { echo "FAIL failed read of the input script not explained: $err"; failures=$((failures + 1)); }
+printf '0 key left down\n' | "$sneak" --headless --frames 2 --input /dev/stdin --data-dir "$data" >/dev/null 2>&1
+check "input script from a pipe" 0 $?
 
 printf '0 key left down\n1 fly away\n' >"$data/bad.input"
 err=$("$sneak" --headless --input "$data/bad.input" --data-dir "$data" 2>&1 >/dev/null); rc=$?
@@ -93,7 +105,7 @@ cp "$data/Hero.json" "$content/templates/Hero.json"
 sed -i 's#"scenes/Hideout.json"#"/etc/passwd"#' "$content/build.json"
 err=$("$sneak" --headless --frames 2 --content "$content" --data-dir "$data" 2>&1 >/dev/null); rc=$?
 check "a build list naming a file outside its folder" 1 $rc
-echo "$err" | grep -q "$content/build.json: scenes: \"/etc/passwd\"" || fail "the outside file is not refused: $err"
+echo "$err" | grep -q "$content/build.json: scenes\[4\]: \"/etc/passwd\"" || fail "the outside file is not refused: $err"
 "$sneak" --headless --frames 2 --content "$data/nowhere" --data-dir "$data" >/dev/null 2>&1
 check "a content folder that is not there" 2 $?
 "$sneak" --headless --frames 2 --content "$data/Hero.json" --data-dir "$data" >/dev/null 2>&1

@@ -1,6 +1,12 @@
-// Input scripts drive headless runs; a bad line is refused with its line number.
+// Input scripts drive headless runs; a bad line is refused with its line number, and a file
+// that cannot be read says why instead of running as an empty script.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/input/InputScript.h"
 
@@ -44,6 +50,7 @@ TEST(InputScripts, BadLinesNameTheirLineNumber) {
            Case{"0 touch down 1\n", "in:1: touch needs two numbers X Y"},
            Case{"0 jump\n", "in:1: unknown command \"jump\""},
            Case{"-1 tap 0 0\n", "in:1: a command starts with its frame number"},
+           Case{"18446744073709551615 tap 0 0\n", "in:1: a tap on the last frame has no frame for its release"},
        }) {
     try {
       engine::InputScript::Parse(c.text, "in");
@@ -52,6 +59,51 @@ TEST(InputScripts, BadLinesNameTheirLineNumber) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
+}
+
+TEST(InputScripts, TheLastFrameTakesEveryCommandButATap) {
+  const auto script = engine::InputScript::Parse("18446744073709551614 tap 1 2\n18446744073709551615 key a down\n");
+  EXPECT_EQ(script.LastFrame(), 18446744073709551615u);
+  engine::Input input;
+  script.Apply(18446744073709551614u, input);
+  input.BeginFrame();
+  EXPECT_EQ(input.Touches().size(), 1u);
+}
+
+TEST(InputScripts, AFileThatCannotBeReadSaysWhy) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sneak-input-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "walk.input") << "0 key right down\n9 key right up\n";
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  const Case cases[] = {
+      {(folder / "missing.input").string(), "there is no such file"},
+      {folder.string(), "cannot read the input script: it is a folder, not a file"},
+      // The process's own memory file reads with EIO at address 0: an I/O error on read.
+      {"/proc/self/mem", "cannot read the input script: reading it failed: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    try {
+      engine::InputScript::ReadFile(c.path);
+      ADD_FAILURE() << "read " << c.path;
+    } catch (const engine::InputScript::Error& e) {
+      EXPECT_EQ(std::string(e.what()), c.path + ": " + c.says);
+    }
+  }
+  EXPECT_EQ(engine::InputScript::ReadFile((folder / "walk.input").string()).LastFrame(), 9u);
+
+  // A pipe is read to its end, as `--input /dev/stdin` gives.
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string text = "4 tap 10 10\n";
+  ASSERT_EQ(::write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  ::close(ends[1]);
+  EXPECT_EQ(engine::InputScript::ReadFile("/dev/fd/" + std::to_string(ends[0])).LastFrame(), 5u);
+  ::close(ends[0]);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -14,8 +17,19 @@
 #include "offscreen_window.h"
 #include "render_fixture.h"
 
+// The sanitizer's count of live heap bytes, where it runs: its quarantine of freed blocks hides
+// what is live from malloc's own figures.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
 namespace engine {
 namespace {
+
+std::int64_t LiveHeapBytes() {
+  if (__sanitizer_get_current_allocated_bytes != nullptr) {
+    return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
+  }
+  return static_cast<std::int64_t>(mallinfo2().uordblks);
+}
 
 using Rgba = std::array<std::uint8_t, 4>;
 
@@ -195,24 +209,44 @@ TEST_F(RoomPicture, ScreenshotIsWrittenAsPng) {
   EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos) << error;
 }
 
-TEST(InstalledEngine, DrawsOffScreenAndTakesScreenshots) {
-  // What the program does for --screenshot: install the engine with an off-screen window.
-  Harness h(testing::RenderFixtureOptions(), [](Engine& e) { InstallEngine(e, {.window = true, .offscreen = true}); });
-  RenderSystem* system = h.GetEngine().GetSystem<RenderSystem>();
-  ASSERT_NE(system, nullptr);
-  if (!system->CanDraw()) GTEST_SKIP() << "no GL context off screen";
-  testing::KeepGlDriverResident();
-  h.LoadSceneFile("scenes/Room.json");
-  h.Step(3);
+// What the program does for --screenshot: install the engine with an off-screen window.
+class InstalledEngine : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h_ = std::make_unique<Harness>(testing::RenderFixtureOptions(),
+                                   [](Engine& e) { InstallEngine(e, {.window = true, .offscreen = true}); });
+    system_ = h_->GetEngine().GetSystem<RenderSystem>();
+    ASSERT_NE(system_, nullptr);
+    if (!system_->CanDraw()) GTEST_SKIP() << "no GL context off screen";
+    testing::KeepGlDriverResident();
+    h_->LoadSceneFile("scenes/Room.json");
+  }
+
+  std::unique_ptr<Harness> h_;
+  RenderSystem* system_ = nullptr;
+};
+
+TEST_F(InstalledEngine, DrawsOffScreenAndTakesScreenshots) {
+  h_->Step(3);
   Image image;
-  ASSERT_TRUE(system->Capture(image));
+  ASSERT_TRUE(system_->Capture(image));
   EXPECT_EQ(image.width, 540);
   EXPECT_EQ(image.height, 960);
-  const Vec3 wallTop = Camera::Main(h.GetEngine())->WorldToScreenPoint({2.5f, 2.0f, 0.0f});
+  const Vec3 wallTop = Camera::Main(h_->GetEngine())->WorldToScreenPoint({2.5f, 2.0f, 0.0f});
   ExpectNear(image.Pixel(static_cast<int>(wallTop.x), 959 - static_cast<int>(wallTop.y)), Shade(kWall, kFacingUp),
              "top of the wall");
-  EXPECT_GT(system->LastFrame().drawCalls, 0);
-  EXPECT_FALSE(system->QuitRequested());
+  EXPECT_GT(system_->LastFrame().drawCalls, 0);
+  EXPECT_FALSE(system_->QuitRequested());
+}
+
+// An offscreen swap presents nothing, so it neither flushes nor waits; frames must not pile up
+// in the driver (Mesa's software rasteriser would keep dozens of them, a few megabytes each).
+TEST_F(InstalledEngine, OffScreenFramesDoNotPileUpInTheDriver) {
+  h_->Step(30);
+  const std::int64_t settled = LiveHeapBytes();
+  h_->Step(300);
+  constexpr std::int64_t kMegabyte = 1 << 20;
+  EXPECT_LT(LiveHeapBytes() - settled, 8 * kMegabyte) << "the heap grew while the same room was drawn";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The publisher services: the scripted fake answers as told and keeps every call, the --ads
+// The publisher services: the scripted fake answers as told and counts every call, the --ads
 // flag picks its answers, every call is traced, and the desktop overlays call back when the
 // player closes them.
 
@@ -45,6 +45,22 @@ TEST(ScriptedPublisher, CallsBackWithTheAnswerItWasGiven) {
     EXPECT_EQ(p.CountOf("ShowRewardedVideo"), 1);
     EXPECT_EQ(p.Calls().back(), (nlohmann::ordered_json{{"call", "InterstitialDone"}}));
   }
+}
+
+// A long run (a level restarted thousands of times) must not grow a log of every call.
+TEST(ScriptedPublisher, CountsEveryCallButKeepsOnlyTheLatest) {
+  ScriptedPublisher p;
+  constexpr int kRounds = 5000;
+  for (int level = 0; level < kRounds; ++level) {
+    p.ShowInterstitial({}, -1.0f, false);
+    p.ReportGameStart(level);
+  }
+  EXPECT_EQ(p.CountOf("ShowInterstitial"), kRounds);
+  EXPECT_EQ(p.CountOf("InterstitialDone"), kRounds);
+  EXPECT_EQ(p.CountOf("ReportGameStart"), kRounds);
+  EXPECT_EQ(p.CountOf("ShowSettings"), 0);
+  EXPECT_EQ(p.Calls().size(), ScriptedPublisher::kKeptCalls);
+  EXPECT_EQ(p.Calls().back(), (nlohmann::ordered_json{{"call", "ReportGameStart"}, {"level", kRounds - 1}}));
 }
 
 TEST(ScriptedPublisher, HeldCallbacksWaitForTheirRelease) {
