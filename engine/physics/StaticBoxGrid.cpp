@@ -21,11 +21,18 @@ constexpr float kAligned = 1e-6f;
 // Closer than this to parallel to a face, a ray counts as parallel to it.
 constexpr float kParallel = 1e-20f;
 
+// A direction this close outside a box's wedge is still tested: the wedge's rounding, far less
+// than the footprints' padding.
+constexpr float kWedgeSlack = 1e-6f;
+
+float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
 bool IsAxis(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}) >= 1.0f - kAligned; }
 
 }  // namespace
 
 void StaticBoxGrid::Rebuild(std::span<const Box> boxes) {
+  ++version_;
   boxes_.clear();
   wide_.clear();
   minX_ = minZ_ = kInfinity;
@@ -109,14 +116,22 @@ void StaticBoxGrid::Rebuild(std::span<const Box> boxes) {
   }
 }
 
-std::optional<StaticBoxGrid::Hit> StaticBoxGrid::Cast(Vec3 origin, Vec3 unit, float length, std::uint32_t mask) const {
-  if (boxes_.empty() || !(length >= 0.0f)) return std::nullopt;
-  if (++stamp_ == 0) {
-    std::fill(stamps_.begin(), stamps_.end(), 0u);
-    stamp_ = 1;
-  }
+StaticBoxGrid::Ray StaticBoxGrid::MakeRay(Vec3 origin, Vec3 unit, std::uint32_t mask) {
   Ray ray{origin, unit, Vec3{0.0f}, mask};
   for (int a = 0; a < 3; ++a) ray.inverse[a] = std::abs(unit[a]) < kParallel ? 0.0f : 1.0f / unit[a];
+  return ray;
+}
+
+void StaticBoxGrid::NextStamp() const {
+  if (++stamp_ != 0) return;
+  std::fill(stamps_.begin(), stamps_.end(), 0u);
+  stamp_ = 1;
+}
+
+std::optional<StaticBoxGrid::Hit> StaticBoxGrid::Cast(Vec3 origin, Vec3 unit, float length, std::uint32_t mask) const {
+  if (boxes_.empty() || !(length >= 0.0f)) return std::nullopt;
+  NextStamp();
+  const Ray ray = MakeRay(origin, unit, mask);
   Nearest nearest{length};
   for (int i : wide_) TestEntry(i, ray, nearest);
 
@@ -172,6 +187,72 @@ std::optional<StaticBoxGrid::Hit> StaticBoxGrid::Cast(Vec3 origin, Vec3 unit, fl
     }
   }
 
+  return HitOf(nearest);
+}
+
+void StaticBoxGrid::Gather(Vec3 centre, float reach, std::uint32_t mask, std::vector<Candidate>& out) const {
+  out.clear();
+  if (boxes_.empty()) return;
+  NextStamp();
+  const auto take = [&](int index) {
+    const auto i = static_cast<std::size_t>(index);
+    if (stamps_[i] == stamp_) return;
+    stamps_[i] = stamp_;
+    if ((boxes_[i].layerBit & mask) != 0) out.push_back(WedgeOf(index, centre));
+  };
+  for (int i : wide_) take(i);
+  // Whatever such a ray meets lies over the square around centre that reach spans.
+  const float x0 = std::max(centre.x - reach, minX_), x1 = std::min(centre.x + reach, maxX_);
+  const float z0 = std::max(centre.z - reach, minZ_), z1 = std::min(centre.z + reach, maxZ_);
+  if (!(x0 <= x1 && z0 <= z1)) return;
+  const int c0 = std::clamp(static_cast<int>((x0 - minX_) * perCell_), 0, columns_ - 1);
+  const int c1 = std::clamp(static_cast<int>((x1 - minX_) * perCell_), 0, columns_ - 1);
+  const int r0 = std::clamp(static_cast<int>((z0 - minZ_) * perCell_), 0, rows_ - 1);
+  const int r1 = std::clamp(static_cast<int>((z1 - minZ_) * perCell_), 0, rows_ - 1);
+  for (int row = r0; row <= r1; ++row)
+    for (int column = c0; column <= c1; ++column) {
+      const auto c = static_cast<std::size_t>(row * columns_ + column);
+      if ((cellLayers_[c] & mask) == 0) continue;
+      for (int k = cellStart_[c]; k < cellStart_[c + 1]; ++k) take(cellItems_[static_cast<std::size_t>(k)]);
+    }
+}
+
+StaticBoxGrid::Candidate StaticBoxGrid::WedgeOf(int index, Vec3 centre) const {
+  const Entry& e = boxes_[static_cast<std::size_t>(index)];
+  Candidate c;
+  c.entry = index;
+  const Vec2 corners[4] = {{e.minX - centre.x, e.minZ - centre.z},
+                           {e.maxX - centre.x, e.minZ - centre.z},
+                           {e.maxX - centre.x, e.maxZ - centre.z},
+                           {e.minX - centre.x, e.maxZ - centre.z}};
+  // Over the footprint, or on its border, a ray may leave in any direction.
+  c.anyDirection = corners[0].x <= 0.0f && corners[2].x >= 0.0f && corners[0].y <= 0.0f && corners[2].y >= 0.0f;
+  if (c.anyDirection) return c;
+  // Outside a rectangle its corners span less than half a turn: the wedge runs from the corner
+  // with every other to its one side to the corner with every other to its other side.
+  c.first = c.last = corners[0];
+  for (const Vec2& corner : corners) {
+    if (Cross(c.first, corner) < 0.0f) c.first = corner;
+    if (Cross(corner, c.last) < 0.0f) c.last = corner;
+  }
+  return c;
+}
+
+std::optional<StaticBoxGrid::Hit> StaticBoxGrid::CastAmong(std::span<const Candidate> boxes, Vec3 origin, Vec3 unit,
+                                                           float length, std::uint32_t mask) const {
+  if (!(length >= 0.0f)) return std::nullopt;
+  const Ray ray = MakeRay(origin, unit, mask);
+  const Vec2 along{unit.x, unit.z};
+  Nearest nearest{length};
+  for (const Candidate& c : boxes) {
+    // A ray straight up or down has no floor direction and is tested against every box.
+    if (c.anyDirection || (Cross(c.first, along) >= -kWedgeSlack && Cross(along, c.last) >= -kWedgeSlack))
+      Consider(c.entry, ray, nearest);
+  }
+  return HitOf(nearest);
+}
+
+std::optional<StaticBoxGrid::Hit> StaticBoxGrid::HitOf(const Nearest& nearest) const {
   if (nearest.entry < 0) return std::nullopt;
   const Entry& box = boxes_[static_cast<std::size_t>(nearest.entry)];
   Vec3 axis{0.0f};
@@ -193,7 +274,11 @@ inline void StaticBoxGrid::TestEntry(int index, const Ray& ray, Nearest& nearest
   const auto i = static_cast<std::size_t>(index);
   if (stamps_[i] == stamp_) return;
   stamps_[i] = stamp_;
-  const Entry& box = boxes_[i];
+  Consider(index, ray, nearest);
+}
+
+inline void StaticBoxGrid::Consider(int index, const Ray& ray, Nearest& nearest) const {
+  const Entry& box = boxes_[static_cast<std::size_t>(index)];
   if ((box.layerBit & ray.mask) == 0) return;
   float distance = 0.0f;
   int axis = 0;

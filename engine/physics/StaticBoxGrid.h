@@ -34,14 +34,34 @@ class StaticBoxGrid {
     std::uint32_t id = 0;
   };
 
+  // A box that rays from one point may meet, with the wedge of floor directions, seen from that
+  // point, within which they may (every direction when the point is over the box's footprint).
+  struct Candidate {
+    int entry = 0;
+    bool anyDirection = false;
+    Vec2 first{0.0f};  // the wedge's bounding directions on the floor plan (x, z)
+    Vec2 last{0.0f};
+  };
+
   // Replaces the boxes. Keeps its storage, so that rebuilding a world of the same size
   // allocates nothing.
   void Rebuild(std::span<const Box> boxes);
   std::size_t BoxCount() const { return boxes_.size(); }
 
+  // Changes with every rebuild.
+  std::uint64_t Version() const { return version_; }
+
   // The nearest box on mask along the ray from origin along unit (a unit vector) within
   // length, if any.
   std::optional<Hit> Cast(Vec3 origin, Vec3 unit, float length, std::uint32_t mask) const;
+
+  // For many rays from one point: the boxes on mask that a ray from centre no longer than
+  // reach may meet, into out (replacing what it held); then the nearest of those along one
+  // such ray, which is the nearest of all boxes, as Cast gives it. Each ray tests only the
+  // boxes whose wedge holds its direction.
+  void Gather(Vec3 centre, float reach, std::uint32_t mask, std::vector<Candidate>& out) const;
+  std::optional<Hit> CastAmong(std::span<const Candidate> boxes, Vec3 origin, Vec3 unit, float length,
+                               std::uint32_t mask) const;
 
  private:
   // A box as the ray test wants it: its frame as rows that take world offsets into it.
@@ -73,7 +93,12 @@ class StaticBoxGrid {
     float side = 0.0f;
   };
 
+  static Ray MakeRay(Vec3 origin, Vec3 unit, std::uint32_t mask);
+  Candidate WedgeOf(int index, Vec3 centre) const;
+  std::optional<Hit> HitOf(const Nearest& nearest) const;
+  void NextStamp() const;
   void TestEntry(int index, const Ray& ray, Nearest& nearest) const;
+  void Consider(int index, const Ray& ray, Nearest& nearest) const;
   void TestCell(int cell, const Ray& ray, Nearest& nearest) const;
   static bool Enters(const Entry& box, const Ray& ray, float maxDistance, float& distance, int& axis, float& side);
 
@@ -94,6 +119,7 @@ class StaticBoxGrid {
   // A box met in one cell is not tested again in the next during the same ray.
   mutable std::vector<std::uint32_t> stamps_;
   mutable std::uint32_t stamp_ = 0;
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine
