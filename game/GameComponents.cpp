@@ -4,6 +4,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
+#include "game/enemies/FieldOfView.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveLoadProgress.h"
@@ -66,6 +67,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Key>("Key");
   registry.Add<DoorWithLock>("DoorWithLock");
   registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<FieldOfView>("FieldOfView");
   registry.Add<PrisonersContainer>("PrisonersContainer");
   registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
