@@ -23,17 +23,19 @@
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
-#include "game/services/FlyingMoneyIcon.h"
-#include "game/services/MoneyCounterUI.h"
 #include "game/services/Pool.h"
 #include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
+#include "game/ui/LosePanal.h"
+#include "game/ui/FlyingMoneyIcon.h"
+#include "game/ui/MoneyCounterUI.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIIconPointer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WinPanal.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponsSpawn.h"
 
@@ -73,11 +75,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
+  registry.Add<LosePanal>("LosePanal");
+  registry.Add<WinPanal>("WinPanal");
+  registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<Pool>("Pool");
   registry.Add<PoolObject>("PoolObject");
   registry.Add<Money>("Money");
   registry.Add<FlyingMoneyIcon>("FlyingMoneyIcon");
-  registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<SoundManager>("SoundManager");
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");

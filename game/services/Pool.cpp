@@ -3,8 +3,8 @@
 #include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
 #include "game/level/Money.h"
-#include "game/services/FlyingMoneyIcon.h"
-#include "game/services/MoneyCounterUI.h"
+#include "game/ui/FlyingMoneyIcon.h"
+#include "game/ui/MoneyCounterUI.h"
 #include "game/services/pooling/ObjectPool.h"
 
 namespace game {
