@@ -258,7 +258,7 @@ TEST_F(Cones, TheEdgeSearchAnswersAsThePlainBisectionDoes) {
   }
 }
 
-// The rebuild casts its rays in batches; its fan must be the Part's, built ray by ray: cast
+// The rebuild casts its rays in batches; its fan must be the rule's, built ray by ray: cast
 // the rays in turn, search each edge, keep the points that are not zero, in order.
 TEST_F(Cones, TheFanIsTheOneBuiltRayByRay) {
   std::string walls;
