@@ -82,6 +82,37 @@ class CandidateCollector final : public btBroadphaseAabbCallback {
   std::uint32_t mask_;
 };
 
+// A unit vector square to unit, as close to hint as can be.
+Vec3 SquareTo(Vec3 unit, Vec3 hint) {
+  Vec3 across = NormalizedOrZero(hint - unit * glm::dot(hint, unit));
+  if (across == Vec3{0.0f}) across = NormalizedOrZero(glm::cross(unit, std::abs(unit.y) < 0.9f ? kUp : kRight));
+  return across;
+}
+
+// The joint's frame in the world, at its anchor. Bullet turns a hinge about the frame's z axis,
+// and twists a cone-twist about its x axis, swinging about z (the first span) and y.
+btTransform JointFrame(const JointSettings& s) {
+  Vec3 axis = Finite(s.axis) ? NormalizedOrZero(s.axis) : Vec3{0.0f};
+  if (axis == Vec3{0.0f}) axis = kRight;
+  const Vec3 swing = SquareTo(axis, Finite(s.swingAxis) ? s.swingAxis : kUp);
+  Vec3 x, y, z;
+  if (s.type == JointType::Hinge) {
+    z = axis;
+    x = swing;
+    y = glm::cross(z, x);
+  } else {
+    x = axis;
+    z = swing;
+    y = glm::cross(z, x);
+  }
+  const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+  return btTransform(basis, ToBullet(Finite(s.anchor) ? s.anchor : Vec3{0.0f}));
+}
+
+float Radians(float degrees, float limit) {
+  return glm::radians(std::clamp(Finite(degrees) ? degrees : 0.0f, -limit, limit));
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -126,6 +157,7 @@ struct PhysicsWorld::Impl {
     bool inWorld = false;
     std::vector<std::uint32_t> colliders;  // attached, in creation order
     std::vector<std::uint32_t> children;   // solid colliders: compound child index to collider slot
+    std::vector<std::uint32_t> joints;     // joint slots this body takes part in, either side
     // A body with one solid collider takes that shape itself, placed where the collider is
     // (so its centre of mass is the collider's centre): a compound would cost Bullet heap
     // allocations for every pair it meets. Otherwise offset is the identity.
@@ -147,6 +179,30 @@ struct PhysicsWorld::Impl {
       compound.reset();
       const std::uint32_t next = generation + 1;
       *this = BodyRecord{};
+      generation = next;
+    }
+  };
+
+  struct JointRecord {
+    bool live = false;
+    std::uint32_t generation = 0;
+    JointType type = JointType::Hinge;
+    std::uint32_t body = kNoSlot;
+    std::uint32_t connected = kNoSlot;  // none: the world
+    // The joint's frame on each side, in its body's object frame (the world's for none): a
+    // body's shape offset changes as its colliders come and go, so Bullet's frames are made
+    // from these whenever the joint enters the simulation.
+    btTransform frameOnBody = btTransform::getIdentity();
+    btTransform frameOnConnected = btTransform::getIdentity();
+    bool enabled = true;
+    bool collide = false;
+    bool inWorld = false;
+    std::unique_ptr<btTypedConstraint> constraint;
+
+    void Release() {
+      constraint.reset();
+      const std::uint32_t next = generation + 1;
+      *this = JointRecord{};
       generation = next;
     }
   };
@@ -184,6 +240,10 @@ struct PhysicsWorld::Impl {
 
   // Bullet wants its parts released in this order.
   ~Impl() {
+    for (JointRecord& joint : joints) {
+      if (joint.inWorld) world->removeConstraint(joint.constraint.get());
+      joint.Release();
+    }
     for (BodyRecord& body : bodies) {
       if (body.inWorld) world->removeRigidBody(body.rigid.get());
     }
@@ -205,6 +265,12 @@ struct PhysicsWorld::Impl {
     if (id.index >= bodies.size()) return nullptr;
     BodyRecord& body = bodies[id.index];
     return body.live && body.generation == id.generation ? &body : nullptr;
+  }
+
+  JointRecord* Joint(JointId id) {
+    if (id.index >= joints.size()) return nullptr;
+    JointRecord& joint = joints[id.index];
+    return joint.live && joint.generation == id.generation ? &joint : nullptr;
   }
 
   ColliderRecord* Collider(ColliderId id) {
@@ -324,10 +390,14 @@ struct PhysicsWorld::Impl {
     world->addRigidBody(body.rigid.get(), AsFilter(LayersOf(body)), AsFilter(kAllLayers));
     ApplyGravity(body);  // after adding: adding resets a body's gravity
     body.inWorld = true;
+    for (std::uint32_t slot : body.joints) AttachJoint(joints[slot]);
   }
 
+  // A constraint must never outlast one of its bodies in the world: Bullet would solve it
+  // against a body it no longer keeps.
   void RemoveFromWorld(BodyRecord& body) {
     if (!body.inWorld) return;
+    for (std::uint32_t slot : body.joints) DetachJoint(joints[slot]);
     world->removeRigidBody(body.rigid.get());
     body.inWorld = false;
   }
@@ -421,6 +491,52 @@ struct PhysicsWorld::Impl {
 
   void EndTouchesOfBody(const BodyRecord& body) {
     for (std::uint32_t slot : body.colliders) tracker.EndTouchesOf(ColliderIdOf(slot));
+  }
+
+  // Joints -------------------------------------------------------------------------------
+
+  btRigidBody& RigidOf(std::uint32_t slot) {
+    return slot == kNoSlot ? btTypedConstraint::getFixedBody() : *bodies[slot].rigid;
+  }
+
+  // A frame given in a body's object frame, in the frame of Bullet's rigid body.
+  btTransform InBulletFrame(std::uint32_t slot, const btTransform& frame) const {
+    return slot == kNoSlot ? frame : bodies[slot].offsetInverse * frame;
+  }
+
+  void AttachJoint(JointRecord& joint) {
+    if (joint.inWorld || !joint.enabled || !bodies[joint.body].inWorld) return;
+    if (joint.connected != kNoSlot && !bodies[joint.connected].inWorld) return;
+    const btTransform a = InBulletFrame(joint.body, joint.frameOnBody);
+    const btTransform b = InBulletFrame(joint.connected, joint.frameOnConnected);
+    if (joint.type == JointType::Hinge) {
+      static_cast<btHingeConstraint&>(*joint.constraint).setFrames(a, b);
+    } else {
+      static_cast<btConeTwistConstraint&>(*joint.constraint).setFrames(a, b);
+    }
+    world->addConstraint(joint.constraint.get(), !joint.collide);
+    joint.inWorld = true;
+  }
+
+  void DetachJoint(JointRecord& joint) {
+    if (!joint.inWorld) return;
+    world->removeConstraint(joint.constraint.get());
+    joint.inWorld = false;
+  }
+
+  void ReleaseJoint(std::uint32_t slot) {
+    JointRecord& joint = joints[slot];
+    DetachJoint(joint);
+    for (std::uint32_t side : {joint.body, joint.connected}) {
+      if (side == kNoSlot) continue;
+      std::vector<std::uint32_t>& list = bodies[side].joints;
+      list.erase(std::remove(list.begin(), list.end(), slot), list.end());
+    }
+    // Awake bodies notice at once that nothing holds them any more.
+    bodies[joint.body].rigid->activate(true);
+    if (joint.connected != kNoSlot) bodies[joint.connected].rigid->activate(true);
+    joint.Release();
+    freeJoints.push_back(slot);
   }
 
   // Colliders ----------------------------------------------------------------------------
@@ -759,6 +875,15 @@ struct PhysicsWorld::Impl {
         DrawShape(out, collider, *collider.shape, ChildPlacement(body, collider.child), color);
       }
     }
+    // Each joint that acts: a short line along its axis through its anchor.
+    constexpr Color kJoint{1.0f, 0.3f, 0.9f, 1.0f};
+    constexpr float kHalfLength = 0.15f;
+    for (const JointRecord& joint : joints) {
+      if (!joint.inWorld) continue;
+      const btTransform frame = ObjectPose(bodies[joint.body]) * joint.frameOnBody;
+      const btVector3 along = frame.getBasis().getColumn(joint.type == JointType::Hinge ? 2 : 0) * kHalfLength;
+      out.AddLine(FromBullet(frame.getOrigin() - along), FromBullet(frame.getOrigin() + along), kJoint);
+    }
   }
 
   Vec3 gravity;
@@ -775,6 +900,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::uint32_t> freeBodies;
   std::vector<ColliderRecord> colliders;
   std::vector<std::uint32_t> freeColliders;
+  std::vector<JointRecord> joints;
+  std::vector<std::uint32_t> freeJoints;
   std::vector<std::uint32_t> triggers;  // collider slots in creation order
   std::vector<std::uint32_t> pendingMoves;
   std::uint64_t nextSerial = 0;
@@ -860,6 +987,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
   Impl& impl = *impl_;
   Impl::BodyRecord* body = impl.Body(id);
   if (!body) return;
+  while (!body->joints.empty()) impl.ReleaseJoint(body->joints.back());
   impl.EndTouchesOfBody(*body);
   impl.RemoveFromWorld(*body);
   const btTransform pose = Impl::ObjectPose(*body);
@@ -1193,6 +1321,100 @@ BodyId PhysicsWorld::ColliderBody(ColliderId id) const {
 std::uint64_t PhysicsWorld::ColliderUserData(ColliderId id) const {
   const Impl::ColliderRecord* collider = impl_->Collider(id);
   return collider ? collider->userData : 0;
+}
+
+JointId PhysicsWorld::CreateJoint(const JointSettings& settings) {
+  Impl& impl = *impl_;
+  Impl::BodyRecord* body = impl.Body(settings.body);
+  if (!body) return {};
+  Impl::BodyRecord* connected = nullptr;
+  if (!settings.connectedBody.IsNone()) {
+    connected = impl.Body(settings.connectedBody);
+    if (!connected || connected == body) return {};
+  }
+  std::uint32_t slot;
+  if (!impl.freeJoints.empty()) {
+    slot = impl.freeJoints.back();
+    impl.freeJoints.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(impl.joints.size());
+    impl.joints.emplace_back();
+  }
+  Impl::JointRecord& joint = impl.joints[slot];
+  joint.live = true;
+  joint.type = settings.type;
+  joint.body = settings.body.index;
+  joint.connected = connected ? settings.connectedBody.index : kNoSlot;
+  joint.collide = settings.enableCollision;
+  const btTransform frame = JointFrame(settings);
+  joint.frameOnBody = Impl::ObjectPose(*body).inverse() * frame;
+  joint.frameOnConnected = connected ? Impl::ObjectPose(*connected).inverse() * frame : frame;
+  btRigidBody& a = impl.RigidOf(joint.body);
+  btRigidBody& b = impl.RigidOf(joint.connected);
+  const btTransform inA = impl.InBulletFrame(joint.body, joint.frameOnBody);
+  const btTransform inB = impl.InBulletFrame(joint.connected, joint.frameOnConnected);
+  if (settings.type == JointType::Hinge) {
+    auto hinge = std::make_unique<btHingeConstraint>(a, b, inA, inB);
+    if (settings.useLimits) {
+      const float low = Radians(settings.lowerLimit, 180.0f);
+      hinge->setLimit(low, std::max(low, Radians(settings.upperLimit, 180.0f)));
+    }
+    joint.constraint = std::move(hinge);
+  } else {
+    auto cone = std::make_unique<btConeTwistConstraint>(a, b, inA, inB);
+    cone->setLimit(Radians(settings.swingSpan1, 180.0f), Radians(settings.swingSpan2, 180.0f),
+                   Radians(settings.twistSpan, 180.0f));
+    joint.constraint = std::move(cone);
+  }
+  body->joints.push_back(slot);
+  if (connected) connected->joints.push_back(slot);
+  impl.AttachJoint(joint);
+  return {slot, joint.generation};
+}
+
+void PhysicsWorld::RemoveJoint(JointId id) {
+  if (impl_->Joint(id)) impl_->ReleaseJoint(id.index);
+}
+
+bool PhysicsWorld::Exists(JointId joint) const { return impl_->Joint(joint) != nullptr; }
+
+void PhysicsWorld::SetJointEnabled(JointId id, bool enabled) {
+  Impl::JointRecord* joint = impl_->Joint(id);
+  if (!joint || joint->enabled == enabled) return;
+  joint->enabled = enabled;
+  if (enabled) {
+    impl_->AttachJoint(*joint);
+  } else {
+    impl_->DetachJoint(*joint);
+  }
+  impl_->bodies[joint->body].rigid->activate(true);
+}
+
+bool PhysicsWorld::JointEnabled(JointId id) const {
+  const Impl::JointRecord* joint = impl_->Joint(id);
+  return joint && joint->enabled;
+}
+
+float PhysicsWorld::HingeAngle(JointId id) const {
+  Impl& impl = *impl_;
+  const Impl::JointRecord* joint = impl.Joint(id);
+  if (!joint || joint->type != JointType::Hinge) return 0.0f;
+  auto& hinge = static_cast<btHingeConstraint&>(*joint->constraint);
+  return glm::degrees(static_cast<float>(hinge.getHingeAngle(impl.RigidOf(joint->body).getCenterOfMassTransform(),
+                                                             impl.RigidOf(joint->connected).getCenterOfMassTransform())));
+}
+
+Vec3 PhysicsWorld::JointAnchor(JointId id) const {
+  const Impl::JointRecord* joint = impl_->Joint(id);
+  if (!joint) return Vec3{0.0f};
+  return FromBullet((Impl::ObjectPose(impl_->bodies[joint->body]) * joint->frameOnBody).getOrigin());
+}
+
+Vec3 PhysicsWorld::ConnectedAnchor(JointId id) const {
+  const Impl::JointRecord* joint = impl_->Joint(id);
+  if (!joint) return Vec3{0.0f};
+  if (joint->connected == kNoSlot) return FromBullet(joint->frameOnConnected.getOrigin());
+  return FromBullet((Impl::ObjectPose(impl_->bodies[joint->connected]) * joint->frameOnConnected).getOrigin());
 }
 
 void PhysicsWorld::Step(float dt) {
