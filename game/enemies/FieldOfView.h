@@ -1,0 +1,14 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace game {
+
+// A guard's vision cone: the target it sees, and whether the hero is within its view radius.
+class FieldOfView : public engine::Component {
+ public:
+  engine::Object* GetTarget() const { return nullptr; }
+  bool IsPlayerInViewRadius() const { return false; }
+};
+
+}  // namespace game
