@@ -799,7 +799,7 @@ struct PhysicsWorld::Impl {
   static void DrawArc(DebugGeometry& out, const btTransform& place, const btVector3& centre, const btVector3& u,
                       const btVector3& v, float radius, Color color, float fromAngle, float toAngle) {
     constexpr int kSegments = 16;
-    btVector3 previous;
+    btVector3 previous(0, 0, 0);
     for (int i = 0; i <= kSegments; ++i) {
       const float angle = fromAngle + (toAngle - fromAngle) * static_cast<float>(i) / kSegments;
       const btVector3 point = place * (centre + u * (radius * std::cos(angle)) + v * (radius * std::sin(angle)));
