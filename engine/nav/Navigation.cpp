@@ -83,6 +83,7 @@ void Navigation::SceneBuilt(Scene& scene) {
   std::string error;
   baked_ = NavMesh::Bake(source, surface.Settings(), error);
   if (!baked_) throw LoadError(where + error);
+  bakedCapacity_ = surface.MaxAgents();
 }
 
 void Navigation::SceneLoaded(Scene& scene) {
@@ -94,7 +95,7 @@ void Navigation::SceneLoaded(Scene& scene) {
   meshScene_ = &scene;
   bakedScene_ = nullptr;
   if (!mesh_) return;
-  crowd_ = std::make_unique<NavCrowd>(*mesh_);
+  crowd_ = std::make_unique<NavCrowd>(*mesh_, bakedCapacity_);
   for (NavMeshAgent* agent : agents_) Place(*agent);
 }
 
