@@ -130,7 +130,13 @@ void Navigation::Remove(NavMeshAgent& agent) {
 void Navigation::Place(NavMeshAgent& agent) {
   crowd_->RemoveAgent(agent.id_);
   const Transform& t = agent.GetTransform();
+  const bool full = crowd_->IsFull();
   agent.id_ = crowd_->AddAgent(t.Position(), t.Rotation(), agent.Settings());
+  if (full) {
+    log_.Warning(agent.GetObject().Path() + ": NavMeshAgent: the crowd is full (" + std::to_string(crowd_->Capacity()) +
+                 " agents, NavMeshSurface._maxAgents); it stays where it is");
+    return;
+  }
   agent.syncedVersion_ = t.Version();
   if (!crowd_->IsOnMesh(agent.id_)) {
     log_.Warning(agent.GetObject().Path() + ": NavMeshAgent: not on the navmesh; it stays where it is");
