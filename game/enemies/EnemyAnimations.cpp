@@ -7,6 +7,7 @@
 #include "engine/scene/Engine.h"
 #include "game/enemies/Enemy.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/LevelOutcome.h"
 #include "game/level/Prisoner.h"
 #include "game/player/Animations.h"
 #include "game/player/PlayerDisguise.h"
@@ -88,7 +89,8 @@ void EnemyAnimations::TraceCapture(const Enemy& enemy, const engine::Object& tar
 }
 
 bool EnemyAnimations::CaptureCounts(const Enemy& enemy) const {
-  return !enemy.IsDead() && enemy.CurrentState() && enemy.CurrentState() == enemy.AttackState();
+  return !enemy.IsDead() && enemy.CurrentState() && enemy.CurrentState() == enemy.AttackState() &&
+         LevelOutcome::IsPlaying();
 }
 
 }  // namespace game
