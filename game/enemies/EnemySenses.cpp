@@ -33,8 +33,9 @@ bool Chase(Enemy& enemy, engine::Object& target) {
 }  // namespace
 
 bool ChaseWhatIsSeen(Enemy& enemy, const FieldOfView& fieldOfView) {
-  engine::Object* target = fieldOfView.GetTarget();
-  if (!target) return false;
+  engine::Transform* seen = fieldOfView.GetTarget();
+  if (!seen) return false;
+  engine::Object* target = &seen->GetObject();
   const PlayerDisguise* hero = target->GetComponent<PlayerDisguise>();
   if (hero && !hero->IsHiding()) return Chase(enemy, *target);
   const Prisoner* prisoner = target->GetComponent<Prisoner>();

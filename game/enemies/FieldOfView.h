@@ -7,7 +7,7 @@ namespace game {
 // A guard's vision cone: the target it sees, and whether the hero is within its view radius.
 class FieldOfView : public engine::Component {
  public:
-  engine::Object* GetTarget() const { return nullptr; }
+  engine::Transform* GetTarget() const { return nullptr; }
   bool IsPlayerInViewRadius() const { return false; }
 };
 
