@@ -154,12 +154,7 @@ void Enemy::GameOver() {
       agent->SetSpeed(0.0f);
     }
   }
-  if (engine::Animator* animator = parts_.animator.Get()) {
-    animator->SetBool(Animations::Run, false);
-    animator->SetBool(Animations::Detection, false);
-    animator->SetBool(Animations::Walk, false);
-    animator->SetBool(Animations::Idle, true);
-  }
+  StandIdle(false);
 }
 
 void Enemy::Revive() {
@@ -171,13 +166,18 @@ void Enemy::Revive() {
 void Enemy::LevelCompleted() {
   if (engine::NavMeshAgent* agent = parts_.navMeshAgent.Get()) agent->SetSpeed(0.0f);
   ChangeState(nullptr);
-  if (engine::Animator* animator = parts_.animator.Get()) {
-    animator->SetBool(Animations::Run, false);
-    animator->SetBool(Animations::Detection, false);
-    animator->SetBool(Animations::Walk, false);
-    animator->SetBool(Animations::Attack, false);
-    animator->SetBool(Animations::Idle, true);
-  }
+  StandIdle(true);
+}
+
+// A game over leaves a kick to run its course (its blow no longer lands); a won level ends it.
+void Enemy::StandIdle(bool endAttack) {
+  engine::Animator* animator = parts_.animator.Get();
+  if (!animator) return;
+  animator->SetBool(Animations::Run, false);
+  animator->SetBool(Animations::Detection, false);
+  animator->SetBool(Animations::Walk, false);
+  if (endAttack) animator->SetBool(Animations::Attack, false);
+  animator->SetBool(Animations::Idle, true);
 }
 
 void Enemy::Kill() {

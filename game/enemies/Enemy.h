@@ -101,6 +101,7 @@ class Enemy : public engine::Component {
   void DumpState(engine::DumpWriter& out) const override;
 
  private:
+  void StandIdle(bool endAttack);
   void DisableRagdoll();
   void EnableRagdoll();
   void AddExplosiveForce();
