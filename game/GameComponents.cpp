@@ -15,10 +15,12 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SingleEventSystem.h"
 #include "game/flow/UniqSavingIdentefiers.h"
-#include "game/level/PrisonersContainer.h"
 #include "game/level/DoorWithLock.h"
 #include "game/level/Key.h"
+#include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
+#include "game/level/Prisoner.h"
+#include "game/level/PrisonersContainer.h"
 #include "game/player/CameraMovement.h"
 #include "game/player/ChangeMaterialObjects.h"
 #include "game/player/ColorChangeWall.h"
@@ -26,10 +28,12 @@
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/Pool.h"
+#include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
 #include "game/ui/LosePanal.h"
+#include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
@@ -75,6 +79,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<FieldOfView>("FieldOfView");
   registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
+  registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
@@ -82,6 +87,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WinPanal>("WinPanal");
   registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<Pool>("Pool");
+  registry.Add<PoolObject>("PoolObject");
+  registry.Add<Money>("Money");
+  registry.Add<FlyingMoneyIcon>("FlyingMoneyIcon");
   registry.Add<SoundManager>("SoundManager");
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");

@@ -24,6 +24,18 @@ class GuardFixture : public GameFixture {
   // and overrides as the template's ("overrides" of the copy's root Enemy, merged in).
   static std::string Guard(const std::string& name, engine::Vec3 at, const std::vector<engine::Vec3>& points,
                            const nlohmann::json& enemy = nlohmann::json::object()) {
+    return GuardWith(name, at, points, enemy, nlohmann::json::object());
+  }
+  // The same guard with a cone that looks for nothing: for the tests of what a guard does with
+  // nothing in view, whatever state they put it in and wherever it turns.
+  static std::string BlindGuard(const std::string& name, engine::Vec3 at, const std::vector<engine::Vec3>& points,
+                                const nlohmann::json& enemy = nlohmann::json::object()) {
+    return GuardWith(name, at, points, enemy, {{"_targetMask", nlohmann::json::array()}});
+  }
+
+ private:
+  static std::string GuardWith(const std::string& name, engine::Vec3 at, const std::vector<engine::Vec3>& points,
+                               const nlohmann::json& enemy, const nlohmann::json& cone) {
     nlohmann::json guard = {{"template", "Guard"}, {"name", name}, {"position", {at.x, at.y, at.z}}};
     nlohmann::json children = nlohmann::json::array();
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -31,9 +43,14 @@ class GuardFixture : public GameFixture {
       children.push_back({{"name", "Point " + std::to_string(i)}, {"position", {local.x, local.y, local.z}}});
     }
     if (!points.empty()) guard["addChildren"] = {{"Points", children}};
-    if (!enemy.empty()) guard["overrides"] = {{"", {{"Enemy", enemy}}}};
+    nlohmann::json overrides = nlohmann::json::object();
+    if (!enemy.empty()) overrides["Enemy"] = enemy;
+    if (!cone.empty()) overrides["FieldOfView"] = cone;
+    if (!overrides.empty()) guard["overrides"] = {{"", overrides}};
     return guard.dump();
   }
+
+ public:
 
  protected:
   GuardFixture() : GameFixture(SNEAK_TEST_FIXTURES "/guards") {}

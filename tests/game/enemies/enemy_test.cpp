@@ -151,7 +151,7 @@ TEST_F(Guards, TheLevelControllerTellsTheGuardsTheirPassesAtTheStart) {
 // ---- Patrol ------------------------------------------------------------------------------------
 
 TEST_F(Guards, APatrolVisitsItsPointsInChildOrderAndGoesRound) {
-  LoadYard(Guard("Walker", {0, 0, 0}, {{0, 0, 3}, {3, 0, 3}, {3, 0, 0}}) + "," + Guard("Sentry", {-5, 0, 0}, {{-5, 0, 2}}));
+  LoadYard(BlindGuard("Walker", {0, 0, 0}, {{0, 0, 3}, {3, 0, 3}, {3, 0, 0}}) + "," + BlindGuard("Sentry", {-5, 0, 0}, {{-5, 0, 2}}));
   RunFor(10.0f);
   const std::vector<nlohmann::json> walker = Traced("patrol", "Walker", "point");
   ASSERT_GE(walker.size(), 4u);
@@ -172,7 +172,7 @@ TEST_F(Guards, APatrolVisitsItsPointsInChildOrderAndGoesRound) {
 // ---- Timed states ------------------------------------------------------------------------------
 
 TEST_F(Guards, DetectionLastsExactlyItsWait) {
-  LoadYard(Guard("Guard", kAt, kOnePoint, {{"_waitToResumePatrolling", 1.0}}));
+  LoadYard(BlindGuard("Guard", kAt, kOnePoint, {{"_waitToResumePatrolling", 1.0}}));
   Run(5);
   game::Enemy& guard = GuardNamed("Guard");
   guard.ChangeState(guard.DetectionState());
@@ -184,7 +184,7 @@ TEST_F(Guards, DetectionLastsExactlyItsWait) {
 }
 
 TEST_F(Guards, AChaseWithNothingInViewEndsInDetectionAfterItsTimeToLoseTheTarget) {
-  LoadYard(Guard("Guard", kAt, kOnePoint, {{"_timeToFinishChasing", 0.5}}), {0, 0, -8});
+  LoadYard(BlindGuard("Guard", kAt, kOnePoint, {{"_timeToFinishChasing", 0.5}}), {0, 0, -8});
   Run(5);
   game::Enemy& guard = GuardNamed("Guard");
   Chase(guard, Hero());

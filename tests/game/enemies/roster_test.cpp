@@ -139,7 +139,7 @@ TEST_F(Roster, ACaptureAfterTheKickerDiedLandsNowhere) {
 // ---- The mark ----------------------------------------------------------------------------------
 
 TEST_F(Roster, TheMarkAsksOnDetectionAlarmsOnAChaseAndHidesItselfAfterItsTime) {
-  LoadYard(Guard("Guard", {0, 0, 0}, {{0, 0, 2}}), {0, 0, -10});
+  LoadYard(BlindGuard("Guard", {0, 0, 0}, {{0, 0, 2}}), {0, 0, -10});
   Run(3);
   game::Enemy& guard = GuardNamed("Guard");
   EXPECT_EQ(MarkOf(guard).Shown(), game::EnemyImpressions::Mark::Hidden);
