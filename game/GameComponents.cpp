@@ -4,7 +4,11 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnimations.h"
+#include "game/enemies/EnemyImpressions.h"
 #include "game/enemies/FieldOfView.h"
+#include "game/enemies/PatrolPointsVisualization.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveLoadProgress.h"
@@ -69,7 +73,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Key>("Key");
   registry.Add<DoorWithLock>("DoorWithLock");
   registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<Enemy>("Enemy");
+  registry.Add<EnemyAnimations>("EnemyAnimations");
+  registry.Add<EnemyImpressions>("EnemyImpressions");
   registry.Add<FieldOfView>("FieldOfView");
+  registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
   registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
