@@ -4,6 +4,11 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnimations.h"
+#include "game/enemies/EnemyImpressions.h"
+#include "game/enemies/FieldOfView.h"
+#include "game/enemies/PatrolPointsVisualization.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveLoadProgress.h"
@@ -17,7 +22,9 @@
 #include "game/level/Exit.h"
 #include "game/level/Key.h"
 #include "game/level/LookAt.h"
+#include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
+#include "game/level/Prisoner.h"
 #include "game/level/PrisonersContainer.h"
 #include "game/level/Switcher.h"
 #include "game/player/CameraMovement.h"
@@ -27,10 +34,12 @@
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/Pool.h"
+#include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
 #include "game/ui/LosePanal.h"
+#include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
@@ -76,7 +85,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<CarAnimation>("CarAnimation");
   registry.Add<LookAt>("LookAt");
   registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<Enemy>("Enemy");
+  registry.Add<EnemyAnimations>("EnemyAnimations");
+  registry.Add<EnemyImpressions>("EnemyImpressions");
+  registry.Add<FieldOfView>("FieldOfView");
+  registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
+  registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
@@ -84,6 +99,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WinPanal>("WinPanal");
   registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<Pool>("Pool");
+  registry.Add<PoolObject>("PoolObject");
+  registry.Add<Money>("Money");
+  registry.Add<FlyingMoneyIcon>("FlyingMoneyIcon");
   registry.Add<SoundManager>("SoundManager");
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");

@@ -15,12 +15,15 @@ class LevelFixture : public HeroFixture {
   LevelFixture() : HeroFixture(SNEAK_CONTENT_DIR) {}
 
   // objects: more root objects, as the items of a JSON list; pointers: arrows added to the HUD's
-  // area for pointers, likewise.
-  void LoadLevel(const std::string& objects, engine::Vec3 heroAt = engine::Vec3{0.0f}, const std::string& pointers = {}) {
+  // area for pointers, likewise; services: the members the level adds to its services' rosters,
+  // as the entries of an addChildren object ("PrisonersContainer": [...]).
+  void LoadLevel(const std::string& objects, engine::Vec3 heroAt = engine::Vec3{0.0f}, const std::string& pointers = {},
+                 const std::string& services = {}) {
     if (!harness_) Start();
     const nlohmann::json at = {heroAt.x, heroAt.y, heroAt.z};
     harness_->LoadSceneText(R"({"objects": [
-      {"template": "LevelServices", "name": "Services"},
+      {"template": "LevelServices", "name": "Services")" +
+                            (services.empty() ? "" : R"(, "addChildren": {)" + services + "}") + R"(},
       {"template": "Hud", "name": "HUD", "addChildren": {"Pointers": [)" + pointers + R"(]}},
       {"name": "Context", "components": [{"type": "PlayerMovementInstaller", "_playerMovement": "Hero"},
                                          {"type": "FloatingJoystickInstaller", "_floatingJoystick": "HUD/Joystick"}]},

@@ -14,13 +14,13 @@ TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
   Boot();
   const int levels = GetEngine().SceneCount() - 1;
   std::vector<std::pair<int, int>> visited{{GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level}};
-  std::vector<std::pair<int, int>> expected;
-  for (int level = 1; level <= levels; ++level) expected.emplace_back(level, level);
-  expected.emplace_back(2, levels + 1);
+  std::vector<std::pair<int, int>> expected{{1, 1}};
   for (int i = 0; i < levels; ++i) {
     harness_->Get<game::LevelController>("Services/LevelController")->LoadNext();
     harness_->Step(2);
     visited.emplace_back(GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level);
+    // After the last level the repeat range begins again at scene 2.
+    expected.emplace_back(i + 2 <= levels ? i + 2 : 2, i + 2);
   }
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(TraceLines("speed").back(),

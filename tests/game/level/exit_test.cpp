@@ -24,8 +24,15 @@ class ExitFixture : public gametest::LevelFixture {
                  {"name": "Wall West", "layer": "Obstacles", "position": [-6, 1.25, 4], "scale": [8, 2.5, 0.5],
                   "components": [{"type": "BoxCollider"}]},
                  {"name": "Wall East", "layer": "Obstacles", "position": [6, 1.25, 4], "scale": [8, 2.5, 0.5],
-                  "components": [{"type": "BoxCollider"}]})" + more);
+                  "components": [{"type": "BoxCollider"}]})" + more,
+              engine::Vec3{0.0f}, {}, std::string(objective) == "Prisoners" ? kCagedPrisoners : "");
   }
+
+  // A prisoners' level has its prisoners caged far behind the hero, out of its way.
+  static constexpr const char* kCagedPrisoners = R"("PrisonersContainer": [
+      {"template": "Prisoner", "name": "Prisoner 1", "position": [-20, 0, -20]},
+      {"template": "Prisoner", "name": "Prisoner 2", "position": [-16, 0, -20]},
+      {"template": "Prisoner", "name": "Prisoner 3", "position": [-12, 0, -20]}])";
 
   game::Exit& TheExit() { return *harness_->Get<game::Exit>("Exit/Way Out"); }
   engine::Animator& Gates() { return *harness_->Get<engine::Animator>("Exit/Gates"); }
