@@ -272,8 +272,8 @@ void PlayerWeapons::TraceWeapon(const char* what, const Weapon* weapon, std::opt
                                 const Enemy* target) {
   engine::Trace& trace = GetEngine().GetTrace();
   if (!trace.On()) return;
-  nlohmann::ordered_json fields = {{"what", what}};
-  fields["object"] = weapon ? nlohmann::ordered_json(weapon->GetObject().Name()) : nlohmann::ordered_json();
+  nlohmann::ordered_json fields = {
+      {"object", weapon ? nlohmann::ordered_json(weapon->GetObject().Name()) : nlohmann::ordered_json()}, {"what", what}};
   fields["type"] = type ? nlohmann::ordered_json(std::string(NameOf(*type))) : nlohmann::ordered_json();
   // A use is traced as it starts; each use takes one, so these are the uses left after it.
   fields["uses"] = !weapon ? 0 : target ? weapon->UseAmount() - 1 : weapon->UseAmount();
