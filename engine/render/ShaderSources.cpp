@@ -48,7 +48,8 @@ out vec4 oColor;
 void main() {
   vec3 n = normalize(vNormal);
   vec4 own = vColorA;
-  float band = step(0.5, fract((vWorld.x + vWorld.z + vWorld.y) * 1.5));
+  // Light and dark bands of one width each, across the world's diagonal.
+  float band = step(0.5, fract((vWorld.x + vWorld.z + vWorld.y) * 0.5 / max(vParams.w, 1e-4)));
   own.rgb *= 1.0 - vParams.y * band;
   vec4 albedo = mix(own, vColorB, clamp(vParams.x, 0.0, 1.0));
   vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);

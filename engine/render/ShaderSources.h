@@ -5,7 +5,7 @@
 namespace engine::shaders {
 
 // Meshes. Parameters: x blend from colour A to colour B, y stripe strength of colour A's look,
-// z how unlit (0 lit, 1 flat colour).
+// z how unlit (0 lit, 1 flat colour), w stripe width in metres along a world axis.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 

@@ -163,31 +163,26 @@ void PlayerAnimations::SetStance(bool rifle, bool pistol) {
 }
 
 // The wall's direction is the movement's business; the pose is the same.
-void PlayerAnimations::PlayHugAnimation(engine::Vec3) {
+void PlayerAnimations::PlayHugAnimation(engine::Vec3) { TakeCover(Animations::Hide); }
+
+void PlayerAnimations::StopPlayingHugAnimation() { LeaveCover(Animations::Hide); }
+
+void PlayerAnimations::StartCrawling() { TakeCover(Animations::Crawl); }
+
+void PlayerAnimations::StopCrawling() { LeaveCover(Animations::Crawl); }
+
+// In cover the hero holds no weapon stance, and makes no footsteps.
+void PlayerAnimations::TakeCover(std::int32_t pose) {
   Play(_hideSound);
   SetStance(false, false);
   _isHiding = true;
-  if (engine::Animator* animator = _animator.Get()) animator->SetBool(Animations::Hide, true);
+  if (engine::Animator* animator = _animator.Get()) animator->SetBool(pose, true);
 }
 
-void PlayerAnimations::StopPlayingHugAnimation() {
+void PlayerAnimations::LeaveCover(std::int32_t pose) {
   Play(_exitHidingSpotSound);
   _isHiding = false;
-  if (engine::Animator* animator = _animator.Get()) animator->SetBool(Animations::Hide, false);
-  RevertBlendTreeState();
-}
-
-void PlayerAnimations::StartCrawling() {
-  Play(_hideSound);
-  SetStance(false, false);
-  _isHiding = true;
-  if (engine::Animator* animator = _animator.Get()) animator->SetBool(Animations::Crawl, true);
-}
-
-void PlayerAnimations::StopCrawling() {
-  Play(_exitHidingSpotSound);
-  _isHiding = false;
-  if (engine::Animator* animator = _animator.Get()) animator->SetBool(Animations::Crawl, false);
+  if (engine::Animator* animator = _animator.Get()) animator->SetBool(pose, false);
   RevertBlendTreeState();
 }
 

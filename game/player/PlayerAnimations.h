@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,9 @@ class PlayerAnimations : public engine::Component {
   void StopPlayingHugAnimation();
   void StartCrawling();
   void StopCrawling();
+  // pose: the animator's bool of the cover, Hide for a wall and Crawl for a zone.
+  void TakeCover(std::int32_t pose);
+  void LeaveCover(std::int32_t pose);
   void PlayAttackAnimation(Weapon& weapon, Enemy& target);
 
   void GameOver();

@@ -4,7 +4,6 @@
 #include <typeindex>
 
 #include "engine/physics/Collider.h"
-#include "engine/physics/HasDirectView.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/DumpWriter.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/UIRect.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/HasDirectView.h"
 #include "game/flow/GameManager.h"
 #include "game/player/PlayerDisguise.h"
 #include "game/services/SoundManager.h"
@@ -188,7 +188,7 @@ Enemy* PlayerWeapons::FindTarget(const Weapon& weapon) {
   for (engine::Collider* collider : _inRadius) {
     Enemy* enemy = collider->GetComponent<Enemy>();
     if (enemy && !enemy->IsDead() &&
-        engine::HasDirectView<Enemy>(*physics, from, enemy->GetTransform().Position(), _enemyMask))
+        HasDirectView<Enemy>::HasView(*physics, from, enemy->GetTransform().Position(), _enemyMask))
       return enemy;
   }
   return nullptr;
