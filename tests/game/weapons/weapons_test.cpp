@@ -335,13 +335,8 @@ class ContentFaults : public Armed, public ::testing::WithParamInterface<FaultCa
 
 TEST_P(ContentFaults, AreLoadErrorsNamingObjectAndField) {
   const FaultCase& c = GetParam();
-  Start();
-  try {
-    LoadRoom(c.objects);
-    FAIL() << "expected a load error";
-  } catch (const engine::LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-  }
+  const std::string fault = RoomFault(c.objects);
+  EXPECT_NE(fault.find(c.message), std::string::npos) << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -368,16 +363,8 @@ class HeroFaults : public Armed, public ::testing::WithParamInterface<HeroFaultC
 
 TEST_P(HeroFaults, AreLoadErrorsNamingTheHerosField) {
   const HeroFaultCase& c = GetParam();
-  Start();
-  try {
-    harness_->LoadSceneText(std::string(R"({"objects": [{"template": "Services", "name": "Services"},
-      {"name": "Context", "components": [{"type": "PlayerMovementInstaller", "_playerMovement": "Hero"}]},
-      {"template": "Hero", "name": "Hero", "overrides": )") + c.overrides + "}]}",
-                            "room");
-    FAIL() << "expected a load error";
-  } catch (const engine::LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-  }
+  const std::string fault = RoomFault({}, c.overrides);
+  EXPECT_NE(fault.find(c.message), std::string::npos) << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(
