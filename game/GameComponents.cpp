@@ -39,6 +39,8 @@
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
+#include "game/shop/UpgradeVisual.h"
+#include "game/shop/UpgradeVisualsContainer.h"
 #include "game/ui/LosePanal.h"
 #include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
@@ -46,6 +48,8 @@
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIIconPointer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WeaponSlot.h"
+#include "game/ui/WeaponUIContainer.h"
 #include "game/ui/WinPanal.h"
 #include "game/weapons/Knife.h"
 #include "game/weapons/Pistol.h"
@@ -102,6 +106,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
+  registry.Add<UpgradeVisual>("UpgradeVisual");
+  registry.Add<UpgradeVisualsContainer>("UpgradeVisualsContainer");
   registry.Add<UIManager>("UIManager");
   registry.Add<LosePanal>("LosePanal");
   registry.Add<WinPanal>("WinPanal");
@@ -114,6 +120,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");
   registry.Add<UIIconPointer>("UIIconPointer");
+  registry.Add<WeaponSlot>("WeaponSlot");
+  registry.Add<WeaponUIContainer>("WeaponUIContainer");
 }
 
 void InstallGame(engine::Engine& engine) {
