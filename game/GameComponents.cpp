@@ -51,6 +51,7 @@
 #include "game/weapons/Pistol.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/Rifle.h"
+#include "game/weapons/SpawnWeaponPoint.h"
 #include "game/weapons/WeaponsSpawn.h"
 
 namespace game {
@@ -101,6 +102,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<PrisonersContainer>("PrisonersContainer");
   registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
+  registry.Add<SpawnWeaponPoint>("SpawnWeaponPoint");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
   registry.Add<LosePanal>("LosePanal");
