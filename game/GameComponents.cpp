@@ -55,6 +55,7 @@
 #include "game/weapons/Pistol.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/Rifle.h"
+#include "game/weapons/SpawnWeaponPoint.h"
 #include "game/weapons/WeaponsSpawn.h"
 
 namespace game {
@@ -105,6 +106,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<PrisonersContainer>("PrisonersContainer");
   registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
+  registry.Add<SpawnWeaponPoint>("SpawnWeaponPoint");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UpgradeVisual>("UpgradeVisual");
   registry.Add<UpgradeVisualsContainer>("UpgradeVisualsContainer");
