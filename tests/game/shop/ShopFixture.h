@@ -19,11 +19,16 @@ class ShopFixture : public HudFixture {
  protected:
   static constexpr const char* kButton = "HUD/UpgradeButton";
 
-  // The room with this progress in memory, as the boot scene would have loaded it.
+  // The room with this progress in memory, as the boot scene would have loaded it: stored and
+  // booted the first time, handed over in memory from then on, as the next level finds it.
   void Room(int upgradeLevel, int money, int level = 3) {
-    StoreBefore("s", R"({"Level":)" + std::to_string(level) + R"(,"MoneyAmount":)" + std::to_string(money) +
-                         R"(,"SoundSwitcher":0,"UpgradeLevel":)" + std::to_string(upgradeLevel) + "}");
-    Boot();
+    if (harness_) {
+      game::PlayerResources::SetupData({level, money, 0, upgradeLevel});
+    } else {
+      StoreBefore("s", R"({"Level":)" + std::to_string(level) + R"(,"MoneyAmount":)" + std::to_string(money) +
+                           R"(,"SoundSwitcher":0,"UpgradeLevel":)" + std::to_string(upgradeLevel) + "}");
+      Boot();
+    }
     harness_->LoadSceneText(R"({"objects": [
       {"template": "LevelServices", "name": "Services", "addChildren": {"WeaponsSpawn": [
         {"name": "PistolPoint", "position": [4, 0, 4], "components": [{"type": "SpawnWeaponPoint", "WeaponType": "Pistol"}],
