@@ -3,6 +3,8 @@
 #include "engine/scene/BindingInstaller.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/enemies/CameraDetection.h"
+#include "game/enemies/CameraObject.h"
 #include "game/enemies/EnemiesContainer.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnimations.h"
@@ -97,6 +99,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Enemy>("Enemy");
   registry.Add<EnemyAnimations>("EnemyAnimations");
   registry.Add<EnemyImpressions>("EnemyImpressions");
+  registry.Add<CameraObject>("CameraObject");
+  registry.Add<CameraDetection>("CameraDetection");
   registry.Add<FieldOfView>("FieldOfView");
   registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
