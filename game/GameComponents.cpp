@@ -2,6 +2,7 @@
 
 #include "engine/scene/BindingInstaller.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/PublisherSystem.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
 #include "game/flow/GameStateTrace.h"
@@ -20,10 +21,13 @@
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
+#include "game/services/ColorPalette.h"
+#include "game/services/PaletteColor.h"
 #include "game/services/Pool.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIIconPointer.h"
@@ -54,6 +58,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<CameraMovement>("CameraMovement");
   registry.Add<PlayerDisguise>("PlayerDisguise");
   registry.Add<ColorChangeWall>("ColorChangeWall");
+  registry.Add<PaletteColor>("PaletteColor");
   registry.Add<ChangeMaterialObjects>("ChangeMaterialObjects");
   registry.Add<PlayerAnimations>("PlayerAnimations");
   registry.Add<PlayerWeapons>("PlayerWeapons");
@@ -70,13 +75,33 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");
   registry.Add<UIIconPointer>("UIIconPointer");
+  registry.Add<PauseMenu>("PauseMenu");
 }
+
+namespace {
+
+// What the publisher's settings menu reminds the player of.
+constexpr const char* kControlsReminder =
+    "Move: arrow keys or WASD, a pad's left stick or d-pad\n"
+    "Sneak at half speed: left Shift\n"
+    "Pause: Esc or the pad's Start\n"
+    "In menus on a pad: A or the letter shown, B to go back\n"
+    "Fullscreen: F11";
+
+}  // namespace
 
 void InstallGame(engine::Engine& engine) {
   RegisterGameComponents(engine.Registry());
   engine.AddSystem<GameStateTrace>(engine.GetTrace());
+  engine.AddSystem<ColorPalette>(engine);
   SingleEventSystem::Init(engine);
   SoundSwitch::BindToPublisher(engine);
+  if (auto* publisher = engine.GetSystem<engine::PublisherSystem>())
+    publisher->Services().SetControlsReminder(kControlsReminder);
+}
+
+void LoadPalettes(engine::Engine& engine) {
+  if (ColorPalette* palette = engine.GetSystem<ColorPalette>()) palette->Load();
 }
 
 void DeleteSave(engine::Engine& engine) {
