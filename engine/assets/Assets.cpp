@@ -1,20 +1,18 @@
 #include "engine/assets/Assets.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "engine/content/TextFile.h"
 
 namespace engine {
 
 std::string Assets::ReadText(std::string_view relative) const {
   CheckInside(relative);
-  const auto path = PathOf(relative);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw LoadError(path.string() + ": cannot open the file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw LoadError(path.string() + ": cannot read the file");
-  return text.str();
+  return ReadTextFile(PathOf(relative));
+}
+
+std::shared_ptr<const JsonDocument> Assets::ReadJson(std::string_view relative) const {
+  return JsonDocument::Parse(ReadText(relative), PathOf(relative).string());
 }
 
 bool Assets::Exists(std::string_view relative) const {

@@ -10,6 +10,7 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include "engine/content/JsonDocument.h"
 #include "engine/save/Record.h"
 #include "engine/scene/LoadError.h"
 
@@ -28,8 +29,11 @@ class Assets {
   const std::filesystem::path& ContentDir() const { return contentDir_; }
   std::filesystem::path PathOf(std::string_view relative) const { return contentDir_ / relative; }
 
-  // The text of a content file; a missing or unreadable file is a LoadError naming it.
+  // The text of a content file. A missing file, a folder or anything else that is not a plain
+  // file, and a file that cannot be read to its end are LoadErrors naming it.
   std::string ReadText(std::string_view relative) const;
+  // A content file parsed as JSON, with the file's path as it names it in messages.
+  std::shared_ptr<const JsonDocument> ReadJson(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
   // Whether relative names a file inside the content folder: plain names joined by "/", none of
   // them empty, "." or "..", and no NUL. Names come from content files, which must not reach
@@ -61,14 +65,12 @@ class Assets {
     return asset;
   }
 
-  // A data asset: the record R read from game/content/data/<name>.json by member name.
-  // Faults are LoadErrors naming the file and the member.
+  // A data asset: the record R read from game/content/data/<name>.json by member name. Faults,
+  // members R does not declare among them, are LoadErrors naming the file and the member.
   template <class R>
   R LoadData(std::string_view name) const {
-    const std::string relative = "data/" + std::string(name) + ".json";
     R record{};
-    const ReadResult result = FromJson(ReadText(relative), record);
-    if (!result) throw LoadError(PathOf(relative).string() + ": " + result.error);
+    ReadRecord(ReadJson("data/" + std::string(name) + ".json")->Root(), record, true);
     return record;
   }
 

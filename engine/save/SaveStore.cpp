@@ -13,7 +13,6 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/save/JsonWriter.h"
-#include "engine/save/Record.h"
 
 namespace engine {
 
@@ -23,6 +22,12 @@ namespace {
 constexpr int kMaxKeptFiles = 10000;
 
 std::string ErrnoText() { return std::generic_category().message(errno); }
+
+// The parser's message without its "[json.exception.parse_error.101] " tag.
+std::string Untagged(const std::string& message) {
+  const auto tag = message.find("] ");
+  return tag == std::string::npos ? message : message.substr(tag + 2);
+}
 
 // Makes a rename in `folder` itself durable, not only the file's contents.
 bool SyncFolder(const std::filesystem::path& folder) {
@@ -170,7 +175,7 @@ void SaveStore::Load() {
   try {
     root = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& parseError) {
-    KeepAside("it is not valid JSON: " + record_detail::ParseMessage(parseError));
+    KeepAside("it is not valid JSON: " + Untagged(parseError.what()));
     return;
   }
   if (!root.is_object()) {

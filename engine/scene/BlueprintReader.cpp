@@ -2,20 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/content/JsonCursor.h"
+#include "engine/content/JsonDocument.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
 
 namespace engine {
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& file, const std::string& path, const std::string& what) {
-  throw LoadError(file + ": " + (path.empty() ? "(file)" : path) + ": " + what);
-}
-
-std::string Join(const std::string& parent, const std::string& name) {
-  return parent.empty() ? name : parent + "/" + name;
-}
 
 void Renumber(ObjectBlueprint& spec, int base) {
   if (spec.scope >= 0) spec.scope += base;
@@ -25,6 +19,7 @@ void Renumber(ObjectBlueprint& spec, int base) {
 }
 
 ObjectBlueprint* FindSpec(ObjectBlueprint& root, std::string_view path) {
+  if (path.starts_with('/') || path.ends_with('/') || path.find("//") != std::string_view::npos) return nullptr;
   ObjectBlueprint* current = &root;
   while (!path.empty() && path != ".") {
     const auto slash = path.find('/');
@@ -38,218 +33,200 @@ ObjectBlueprint* FindSpec(ObjectBlueprint& root, std::string_view path) {
   return current;
 }
 
-Vec3 ReadVec3(const nlohmann::json& j, const std::string& file, const std::string& path, const char* key) {
-  Vec3 v{0.0f};
-  try {
-    ReadFloats<3>(j, v, "[x, y, z]");
-  } catch (const FieldError& e) {
-    Fail(file, path, std::string(key) + ": " + e.what());
-  }
-  return v;
+// How many objects deep the tree is, the root counting as one.
+int Height(const ObjectBlueprint& spec) {
+  int height = 0;
+  for (const auto& child : spec.children) height = std::max(height, Height(child));
+  return height + 1;
+}
+
+// Names a template as being expanded for as long as its copy is read.
+class Expanding {
+ public:
+  Expanding(std::vector<std::string>& names, std::string name) : names_(names) { names_.push_back(std::move(name)); }
+  ~Expanding() { names_.pop_back(); }
+  Expanding(const Expanding&) = delete;
+  Expanding& operator=(const Expanding&) = delete;
+
+ private:
+  std::vector<std::string>& names_;
+};
+
+Vec3 ReadVec3(const JsonCursor& in, float limit) {
+  const auto xyz = in.Floats(3, -limit, limit);
+  return {xyz[0], xyz[1], xyz[2]};
+}
+
+// The name a list item gives itself, checked before it names the object in messages.
+std::string ReadName(const JsonCursor& item) {
+  const JsonCursor name = item.Member("name");
+  if (!name.IsString() || name.String().empty()) name.FailExpected("a non-empty name");
+  if (name.String().find('/') != std::string::npos)
+    item.Named(name.String()).Member("name").Fail("a name cannot hold \"/\"");
+  return name.String();
 }
 
 }  // namespace
 
-BlueprintReader::BlueprintReader(const ComponentRegistry& registry, TemplateLookup templates, LayerLookup layers)
-    : registry_(registry), templates_(std::move(templates)), layers_(std::move(layers)) {}
+BlueprintReader::BlueprintReader(const ComponentRegistry& registry, TemplateLookup templates, LayerLookup layers,
+                                 std::vector<std::string>& expanding)
+    : registry_(registry), templates_(std::move(templates)), layers_(std::move(layers)), expanding_(expanding) {}
 
-nlohmann::json BlueprintReader::ParseJson(std::string_view text, const std::string& file) {
-  try {
-    return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-  } catch (const nlohmann::json::exception& e) {
-    throw LoadError(file + ": not valid JSON: " + e.what());
-  }
-}
-
-std::vector<ObjectBlueprint> BlueprintReader::ReadScene(const nlohmann::json& doc, const std::string& file, int& scopes) {
-  if (!doc.is_object()) Fail(file, "", "a scene file holds an object with \"objects\"");
-  for (const auto& [key, value] : doc.items())
-    if (key != "objects") Fail(file, "", "unknown key \"" + key + "\"");
-  const auto it = doc.find("objects");
-  if (it == doc.end() || !it->is_array()) Fail(file, "", "objects: expected a list of objects");
+std::vector<ObjectBlueprint> BlueprintReader::ReadScene(const std::shared_ptr<const JsonDocument>& doc, int& scopes) {
+  doc_ = doc;
+  const JsonCursor root = doc->Root();
+  if (!root.IsObject()) root.FailExpected("a scene, {\"objects\": [...]}");
+  const JsonCursor objects = root.Member("objects");
+  root.KnownKeys({"objects"});
   scopes = std::max(scopes, 1);
   std::vector<ObjectBlueprint> roots;
-  for (const auto& o : *it) {
-    roots.push_back(ReadObject(o, file, "", 0, scopes));
+  for (const JsonCursor& item : objects.Items()) {
+    roots.push_back(ReadObject(item, {}, 1, 0, scopes));
     const auto& name = roots.back().name;
     if (std::count_if(roots.begin(), roots.end(), [&](const ObjectBlueprint& r) { return r.name == name; }) > 1)
-      Fail(file, name, "two root objects share this name");
+      item.Named(name).Fail("two root objects share this name");
   }
   return roots;
 }
 
-ObjectBlueprint BlueprintReader::ReadTemplate(const nlohmann::json& doc, const std::string& file, int& scopes) {
+ObjectBlueprint BlueprintReader::ReadTemplate(const std::shared_ptr<const JsonDocument>& doc, int& scopes) {
+  doc_ = doc;
   scopes = std::max(scopes, 1);
-  return ReadObject(doc, file, "", 0, scopes);
+  return ReadObject(doc->Root(), {}, 1, 0, scopes);
 }
 
-ObjectBlueprint BlueprintReader::ReadObject(const nlohmann::json& j, const std::string& file, const std::string& parentPath,
-                                  int scope, int& scopes) {
-  if (!j.is_object()) Fail(file, parentPath, "expected an object, got " + JsonKind(j));
-  const auto nameIt = j.find("name");
-  if (nameIt == j.end() || !nameIt->is_string() || nameIt->get<std::string>().empty())
-    Fail(file, Join(parentPath, "?"), "name: every object needs a non-empty name");
-  const std::string name = nameIt->get<std::string>();
-  const std::string path = Join(parentPath, name);
-  if (name.find('/') != std::string::npos) Fail(file, path, "name: a name cannot hold \"/\"");
-
-  if (j.contains("template")) return Instantiate(j, file, path, scope, scopes);
+ObjectBlueprint BlueprintReader::ReadObject(const JsonCursor& item, std::string_view under, int depth, int scope,
+                                            int& scopes) {
+  if (!item.IsObject()) item.FailExpected("an object");
+  const std::string name = ReadName(item);
+  const JsonCursor in = item.Named(under.empty() ? name : std::string(under) + "/" + name);
+  if (in.Has("template")) return Instantiate(in, name, depth, scope, scopes);
+  if (in.Has("overrides")) in.Member("overrides").Fail("only a template instance has overrides");
+  if (in.Has("addChildren"))
+    in.Member("addChildren").Fail("only a copy of a template takes children by path; write them under \"children\"");
+  in.KnownKeys({"name", "active", "layer", "tag", "position", "rotation", "scale", "components", "children"});
 
   ObjectBlueprint spec;
   spec.name = name;
-  spec.file = file;
-  for (const auto& [key, value] : j.items()) {
-    if (key == "name" || key == "active" || key == "layer" || key == "tag" || key == "position" ||
-        key == "rotation" || key == "scale")
-      continue;
-    if (key == "components") {
-      if (!value.is_array()) Fail(file, path, "components: expected a list");
-      for (const auto& c : value) spec.components.push_back(ReadComponent(c, file, path, scope));
-    } else if (key == "children") {
-      if (!value.is_array()) Fail(file, path, "children: expected a list");
-      for (const auto& c : value) {
-        spec.children.push_back(ReadObject(c, file, path, scope, scopes));
-        const auto& childName = spec.children.back().name;
-        if (std::count_if(spec.children.begin(), spec.children.end(),
-                          [&](const ObjectBlueprint& s) { return s.name == childName; }) > 1)
-          Fail(file, Join(path, childName), "two children of one object share this name");
-      }
-    } else if (key == "overrides") {
-      Fail(file, path, "overrides: only a template instance has overrides");
-    } else {
-      Fail(file, path, "unknown key \"" + key + "\"");
-    }
-  }
-  ReadPlacement(j, spec, file, path);
+  if (const auto components = in.Optional("components"))
+    for (const JsonCursor& c : components->Items()) spec.components.push_back(ReadComponent(c, scope));
+  if (const auto children = in.Optional("children")) ReadChildren(*children, {}, spec, depth, scope, scopes);
+  ReadPlacement(in, spec);
   return spec;
 }
 
-ObjectBlueprint BlueprintReader::Instantiate(const nlohmann::json& j, const std::string& file, const std::string& path,
-                                   int scope, int& scopes) {
-  const auto& t = j["template"];
-  if (!t.is_string()) Fail(file, path, "template: expected a template name");
-  const std::string templName = t.get<std::string>();
-  if (std::find(expanding_.begin(), expanding_.end(), templName) != expanding_.end())
-    Fail(file, path, "template: \"" + templName + "\" contains itself");
-  expanding_.push_back(templName);
+ObjectBlueprint BlueprintReader::Instantiate(const JsonCursor& in, const std::string& name, int depth, int scope,
+                                             int& scopes) {
+  const JsonCursor t = in.Member("template");
+  if (!t.IsString()) t.FailExpected("a template name");
+  const std::string& templName = t.String();
+  if (auto first = std::find(expanding_.begin(), expanding_.end(), templName); first != expanding_.end()) {
+    std::string chain;
+    for (auto it = first; it != expanding_.end(); ++it) chain += *it + " -> ";
+    t.Fail("\"" + templName + "\" would contain itself: " + chain + templName);
+  }
   const Template* templ = nullptr;
   try {
+    const Expanding expanding(expanding_, templName);
     templ = &templates_(templName);
   } catch (const LoadError& e) {
-    expanding_.pop_back();
-    Fail(file, path, std::string("template: ") + e.what());
+    t.Fail(e.what());
   }
-  expanding_.pop_back();
+  if (const int reach = depth - 1 + Height(templ->Root()); reach > kMaxObjectDepth)
+    t.Fail("objects nest at most " + std::to_string(kMaxObjectDepth) + " deep, and a copy of \"" + templName +
+           "\" here reaches " + std::to_string(reach));
+  in.KnownKeys({"name", "template", "active", "layer", "tag", "position", "rotation", "scale", "overrides", "components",
+                "children", "addChildren"});
 
   ObjectBlueprint spec = templ->Root();
   const int base = scopes;
   scopes += templ->ScopeCount();
   Renumber(spec, base);
   spec.scope = base;
-  spec.name = j["name"].get<std::string>();
-
-  for (const auto& [key, value] : j.items()) {
-    if (key == "name" || key == "template" || key == "active" || key == "layer" || key == "tag" ||
-        key == "position" || key == "rotation" || key == "scale")
-      continue;
-    if (key == "overrides") {
-      ApplyOverrides(value, spec, file, path, scope);
-    } else if (key == "components") {
-      if (!value.is_array()) Fail(file, path, "components: expected a list");
-      for (const auto& c : value) spec.components.push_back(ReadComponent(c, file, path, scope));
-    } else if (key == "children") {
-      if (!value.is_array()) Fail(file, path, "children: expected a list");
-      for (const auto& c : value) spec.children.push_back(ReadObject(c, file, path, scope, scopes));
-    } else {
-      Fail(file, path, "unknown key \"" + key + "\"");
-    }
-  }
-  ReadPlacement(j, spec, file, path);
+  spec.name = name;
+  if (const auto overrides = in.Optional("overrides")) ApplyOverrides(*overrides, spec, templName, scope);
+  if (const auto components = in.Optional("components"))
+    for (const JsonCursor& c : components->Items()) spec.components.push_back(ReadComponent(c, scope));
+  if (const auto children = in.Optional("children")) ReadChildren(*children, {}, spec, depth, scope, scopes);
+  if (const auto added = in.Optional("addChildren")) AddChildren(*added, spec, templName, depth, scope, scopes);
+  ReadPlacement(in, spec);
   return spec;
 }
 
-void BlueprintReader::ReadPlacement(const nlohmann::json& j, ObjectBlueprint& spec, const std::string& file,
-                               const std::string& path) {
-  if (auto it = j.find("active"); it != j.end()) {
-    if (!it->is_boolean()) Fail(file, path, "active: expected true or false, got " + JsonKind(*it));
-    spec.active = it->get<bool>();
+// added: {"path/in/the/copy": [objects]}, "" for the copy's root. The new children belong to the
+// file being read, so their references resolve there.
+void BlueprintReader::AddChildren(const JsonCursor& added, ObjectBlueprint& instance, const std::string& templName,
+                                  int depth, int scope, int& scopes) {
+  for (const JsonCursor& list : added.Members()) {
+    const std::string& path = list.Key();
+    ObjectBlueprint* node = FindSpec(instance, path);
+    if (!node) list.Fail("the copy of \"" + templName + "\" has no object \"" + path + "\"");
+    const int nodeDepth = path.empty() || path == "." ? depth : depth + static_cast<int>(std::count(path.begin(), path.end(), '/')) + 1;
+    ReadChildren(list, path == "." ? std::string_view{} : std::string_view(path), *node, nodeDepth, scope, scopes);
   }
-  if (auto it = j.find("layer"); it != j.end()) {
-    if (it->is_number_integer()) {
-      const auto layer = it->get<std::int64_t>();
-      if (layer < 0 || layer > 31) Fail(file, path, "layer: " + it->dump() + " is not a layer (0 to 31)");
-      spec.layer = static_cast<int>(layer);
-    } else if (it->is_string()) {
-      const int layer = layers_(it->get<std::string>());
-      if (layer < 0) Fail(file, path, "layer: no layer named \"" + it->get<std::string>() + "\"");
-      spec.layer = layer;
-    } else {
-      Fail(file, path, "layer: expected a layer name or number, got " + JsonKind(*it));
-    }
-  }
-  if (auto it = j.find("tag"); it != j.end()) {
-    if (!it->is_string()) Fail(file, path, "tag: expected a string, got " + JsonKind(*it));
-    spec.tag = it->get<std::string>();
-  }
-  if (auto it = j.find("position"); it != j.end()) spec.position = ReadVec3(*it, file, path, "position");
-  if (auto it = j.find("rotation"); it != j.end()) spec.rotation = ReadVec3(*it, file, path, "rotation");
-  if (auto it = j.find("scale"); it != j.end()) spec.scale = ReadVec3(*it, file, path, "scale");
 }
 
-ComponentBlueprint BlueprintReader::ReadComponent(const nlohmann::json& j, const std::string& file, const std::string& path,
-                                        int scope) {
-  if (!j.is_object()) Fail(file, path, "components: expected an object with \"type\", got " + JsonKind(j));
-  const auto typeIt = j.find("type");
-  if (typeIt == j.end() || !typeIt->is_string()) Fail(file, path, "components: every component needs a \"type\"");
-  const std::string typeName = typeIt->get<std::string>();
+void BlueprintReader::ReadChildren(const JsonCursor& list, std::string_view under, ObjectBlueprint& spec, int depth,
+                                   int scope, int& scopes) {
+  const std::vector<JsonCursor> items = list.Items();
+  if (!items.empty() && depth >= kMaxObjectDepth)
+    list.Fail("objects nest at most " + std::to_string(kMaxObjectDepth) + " deep");
+  for (const JsonCursor& item : items) {
+    spec.children.push_back(ReadObject(item, under, depth + 1, scope, scopes));
+    const auto& childName = spec.children.back().name;
+    if (std::count_if(spec.children.begin(), spec.children.end(),
+                      [&](const ObjectBlueprint& s) { return s.name == childName; }) > 1)
+      item.Named(under.empty() ? childName : std::string(under) + "/" + childName)
+          .Fail("two children of one object share this name");
+  }
+}
+
+void BlueprintReader::ReadPlacement(const JsonCursor& in, ObjectBlueprint& spec) {
+  spec.active = in.Bool("active", spec.active);
+  if (const auto layer = in.Optional("layer")) spec.layer = ReadLayer(*layer, layers_);
+  spec.tag = in.String("tag", spec.tag);
+  if (const auto p = in.Optional("position")) spec.position = ReadVec3(*p, kMaxPlacement);
+  if (const auto r = in.Optional("rotation")) spec.rotation = ReadVec3(*r, kMaxPlacement);
+  if (const auto s = in.Optional("scale")) spec.scale = ReadVec3(*s, kMaxScale);
+}
+
+ComponentBlueprint BlueprintReader::ReadComponent(const JsonCursor& item, int scope) {
+  const JsonCursor typeAt = item.Member("type");
+  const std::string& typeName = typeAt.String();
   const ComponentType* type = registry_.Find(typeName);
-  if (!type) Fail(file, path, "unknown component type \"" + typeName + "\"");
+  if (!type) typeAt.Fail("unknown component type \"" + typeName + "\"");
   ComponentBlueprint spec;
   spec.type = type;
-  for (const auto& [key, value] : j.items()) {
-    if (key == "type") continue;
-    if (key == "enabled") {
-      if (!value.is_boolean()) Fail(file, path, typeName + ".enabled: expected true or false");
-      spec.enabled = value.get<bool>();
-      continue;
-    }
-    if (!type->FindField(key)) Fail(file, path, typeName + "." + key + ": " + typeName + " has no such field");
-    spec.fields.push_back({key, value, file, scope});
-  }
+  spec.file = item.File();
+  for (const JsonCursor& f : item.Labelled(typeName).Members())
+    if (f.Key() != "type") ReadField(f, spec, scope);
   return spec;
 }
 
-void BlueprintReader::ApplyOverrides(const nlohmann::json& j, ObjectBlueprint& instance, const std::string& file,
-                                const std::string& path, int scope) {
-  if (!j.is_object()) Fail(file, path, "overrides: expected {\"child/path\": {\"Component\": {fields}}}");
-  for (const auto& [target, components] : j.items()) {
-    ObjectBlueprint* node = FindSpec(instance, target);
-    const std::string where = target.empty() || target == "." ? path : path + "/" + target;
-    if (!node) Fail(file, where, "overrides: the template has no object \"" + target + "\"");
-    if (!components.is_object()) Fail(file, where, "overrides: expected {\"Component\": {fields}}");
-    for (const auto& entry : components.items()) {
-      const std::string typeName = entry.key();
-      const auto& fields = entry.value();
+// f: a member of a component, whose field path reads "Type.field".
+void BlueprintReader::ReadField(const JsonCursor& f, ComponentBlueprint& component, int scope) {
+  const std::string& field = f.Key();
+  if (field == "enabled") {
+    component.enabled = f.Bool();
+    return;
+  }
+  if (!component.type->FindField(field)) f.Fail(component.type->name + " has no such field");
+  std::erase_if(component.fields, [&](const FieldValue& v) { return v.name == field; });
+  component.fields.push_back({field, &f.Value(), doc_, scope});
+}
+
+void BlueprintReader::ApplyOverrides(const JsonCursor& overrides, ObjectBlueprint& instance,
+                                     const std::string& templName, int scope) {
+  for (const JsonCursor& target : overrides.Members()) {
+    const std::string& path = target.Key();
+    ObjectBlueprint* node = FindSpec(instance, path);
+    if (!node) target.Fail("the copy of \"" + templName + "\" has no object \"" + path + "\"");
+    const JsonCursor at = path.empty() || path == "." ? target.Labelled({}) : target.Named(path);
+    for (const JsonCursor& fields : at.Members()) {
       auto comp = std::find_if(node->components.begin(), node->components.end(),
-                               [&](const ComponentBlueprint& c) { return c.type->name == typeName; });
-      if (comp == node->components.end())
-        Fail(file, where, "overrides: the object has no component \"" + typeName + "\"");
-      if (!fields.is_object()) Fail(file, where, "overrides: " + typeName + ": expected an object of fields");
-      for (const auto& item : fields.items()) {
-        const std::string field = item.key();
-        const auto& value = item.value();
-        if (field == "enabled") {
-          if (!value.is_boolean()) Fail(file, where, typeName + ".enabled: expected true or false");
-          comp->enabled = value.get<bool>();
-          continue;
-        }
-        if (!comp->type->FindField(field))
-          Fail(file, where, typeName + "." + field + ": " + typeName + " has no such field");
-        auto existing = std::find_if(comp->fields.begin(), comp->fields.end(),
-                                     [&](const FieldValue& f) { return f.name == field; });
-        if (existing != comp->fields.end()) comp->fields.erase(existing);
-        comp->fields.push_back({field, value, file, scope});
-      }
+                               [&](const ComponentBlueprint& c) { return c.type->name == fields.Key(); });
+      if (comp == node->components.end()) fields.Fail("the object has no component \"" + fields.Key() + "\"");
+      for (const JsonCursor& f : fields.Members()) ReadField(f, *comp, scope);
     }
   }
 }

@@ -8,8 +8,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/scene/Container.h"
 #include "engine/scene/UpdateKinds.h"
 
@@ -17,13 +15,14 @@ namespace engine {
 
 class Component;
 class FieldReader;
+class JsonCursor;
 
 // One designer field of a component type: its name in content files, a readable type name
 // for messages, and how to read it from a file value.
 struct FieldInfo {
   std::string name;
   std::string typeName;
-  std::function<void(Component&, const nlohmann::json&, FieldReader&)> read;
+  std::function<void(Component&, const JsonCursor&, FieldReader&)> read;
 };
 
 // A public operation that content can call by name (animation events).

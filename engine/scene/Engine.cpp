@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/scene/Component.h"
+#include "engine/content/JsonCursor.h"
+#include "engine/content/JsonDocument.h"
 #include "engine/save/DefaultSaveFolder.h"
+#include "engine/scene/BlueprintReader.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Installer.h"
 #include "engine/scene/SceneBuilder.h"
-#include "engine/scene/BlueprintReader.h"
 
 namespace engine {
 
@@ -47,30 +49,24 @@ Engine::~Engine() {
 // ---- The build ----------------------------------------------------------------------------
 
 void Engine::LoadBuild(std::string_view file) {
-  const std::string name = assets_.PathOf(file).string();
-  const auto doc = BlueprintReader::ParseJson(assets_.ReadText(file), name);
-  if (!doc.is_object()) throw LoadError(name + ": expected an object with \"scenes\"");
-  const auto scenes = doc.find("scenes");
-  if (scenes == doc.end() || !scenes->is_array() || scenes->empty())
-    throw LoadError(name + ": scenes: expected a non-empty list of scene files");
+  const auto doc = assets_.ReadJson(file);
+  const JsonCursor root = doc->Root();
+  if (!root.IsObject()) root.FailExpected("a build, {\"scenes\": [...], \"layers\": {...}}");
+  const JsonCursor scenes = root.Member("scenes");
+  root.KnownKeys({"scenes", "layers"});
   std::vector<std::string> paths;
-  for (const auto& s : *scenes) {
-    if (!s.is_string()) throw LoadError(name + ": scenes: every entry is a scene file path");
-    if (!Assets::IsInside(s.get<std::string>()))
-      throw LoadError(name + ": scenes: \"" + s.get<std::string>() + "\" is not a file inside the content folder");
-    paths.push_back(s.get<std::string>());
+  for (const JsonCursor& s : scenes.Items()) {
+    if (!s.IsString() || s.String().empty()) s.FailExpected("a scene file path");
+    if (!Assets::IsInside(s.String())) s.Fail("\"" + s.String() + "\" is not a file inside the content folder");
+    paths.push_back(s.String());
   }
+  // The levels' own checks count on levels 1 to N-1; a build without one would blame them.
+  if (paths.size() < 2)
+    scenes.Fail("a build lists the boot scene and at least one level, got " + std::to_string(paths.size()) +
+                (paths.size() == 1 ? " scene" : " scenes"));
   std::map<std::string, int, std::less<>> layers{{"Default", 0}};
-  if (auto it = doc.find("layers"); it != doc.end()) {
-    if (!it->is_object()) throw LoadError(name + ": layers: expected {\"Name\": number}");
-    for (const auto& [layer, number] : it->items()) {
-      if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() > 31)
-        throw LoadError(name + ": layers: " + layer + ": expected a layer number 0 to 31");
-      layers[layer] = number.get<int>();
-    }
-  }
-  for (const auto& [key, value] : doc.items())
-    if (key != "scenes" && key != "layers") throw LoadError(name + ": unknown key \"" + key + "\"");
+  if (const auto named = root.Optional("layers"))
+    for (const JsonCursor& layer : named->Members()) layers[layer.Key()] = static_cast<int>(layer.Integer(0, 31));
   scenePaths_ = std::move(paths);
   layers_ = std::move(layers);
 }
@@ -133,9 +129,9 @@ std::unique_ptr<Scene> Engine::BuildScene(std::string_view json, const std::stri
                                           int index) {
   BlueprintReader reader(
       registry_, [this](std::string_view t) -> const Template& { return GetTemplate(t); },
-      [this](std::string_view l) { return LayerIndex(l); });
+      [this](std::string_view l) { return LayerIndex(l); }, templatesBeingRead_);
   int scopes = 1;
-  const auto specs = reader.ReadScene(BlueprintReader::ParseJson(json, file), file, scopes);
+  const auto specs = reader.ReadScene(JsonDocument::Parse(json, file), scopes);
   auto scene = std::make_unique<Scene>(*this, name, index);
   SceneBuilder(*this, *scene).Build(specs, nullptr, scopes, true);
 
@@ -147,7 +143,7 @@ std::unique_ptr<Scene> Engine::BuildScene(std::string_view json, const std::stri
     try {
       i->InstallBindings(scene->GetContainer());
     } catch (const LoadError& e) {
-      throw LoadError(file + ": " + i->GetObject().Path() + ": " + i->Type()->name + ": " + e.what());
+      throw LoadError(JsonCursor::Message(file, i->GetObject().Path(), i->Type()->name, e.what()));
     }
   }
   for (Object* root : scene->Roots()) {
@@ -197,18 +193,20 @@ const Template& Engine::GetTemplate(std::string_view name) {
   if (!assets_.Exists(relative)) throw LoadError("no template named \"" + std::string(name) + "\" (" + file + ")");
   BlueprintReader reader(
       registry_, [this](std::string_view t) -> const Template& { return GetTemplate(t); },
-      [this](std::string_view l) { return LayerIndex(l); });
+      [this](std::string_view l) { return LayerIndex(l); }, templatesBeingRead_);
   int scopes = 1;
-  ObjectBlueprint root = reader.ReadTemplate(BlueprintReader::ParseJson(assets_.ReadText(relative), file), file, scopes);
-  auto templ = std::make_unique<Template>(std::string(name), std::move(root), scopes);
-  {
+  ObjectBlueprint root = reader.ReadTemplate(assets_.ReadJson(relative), scopes);
+  // Kept before its check, so that a field of the template may name the template itself.
+  const auto slot = templates_.emplace(std::string(name), std::make_unique<Template>(std::string(name), std::move(root), scopes)).first;
+  try {
     // Apply every field once, out of play, so that faults show at load, not mid-game.
     Scene scratch(*this, "template check", -1);
-    SceneBuilder(*this, scratch).Build({templ->Root()}, nullptr, templ->ScopeCount(), false);
+    SceneBuilder(*this, scratch).Build({slot->second->Root()}, nullptr, slot->second->ScopeCount(), false);
+  } catch (...) {
+    templates_.erase(slot);
+    throw;
   }
-  auto& slot = templates_[std::string(name)];
-  slot = std::move(templ);
-  return *slot;
+  return *slot->second;
 }
 
 Object& Engine::Instantiate(const TemplateRef& templ, Transform* parent) {

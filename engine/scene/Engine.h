@@ -210,6 +210,8 @@ class Engine {
   std::vector<std::string> scenePaths_;
   std::map<std::string, int, std::less<>> layers_;
   std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
+  // The templates whose copies are being read, outermost first: a name met again is a cycle.
+  std::vector<std::string> templatesBeingRead_;
 
   std::vector<std::unique_ptr<System>> systems_;
   std::map<std::type_index, System*> systemsByType_;

@@ -1,48 +1,23 @@
 #include "engine/scene/Fields.h"
 
-#include <cmath>
-#include <cstdio>
-#include <limits>
-
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
 
-std::string JsonKind(const nlohmann::json& j) {
-  if (j.is_null()) return "null";
-  if (j.is_boolean()) return j.get<bool>() ? "true" : "false";
-  if (j.is_number()) return j.dump();
-  if (j.is_string()) return "\"" + j.get<std::string>() + "\"";
-  if (j.is_array()) return "a list";
-  return "an object";
-}
-
-void FailField(std::string_view expected, const nlohmann::json& got) {
-  throw FieldError("expected " + std::string(expected) + ", got " + JsonKind(got));
-}
-
-float ReadFloat(const nlohmann::json& j, const char* expected) {
-  if (!j.is_number()) FailField(expected, j);
-  const double d = j.get<double>();
-  if (!std::isfinite(d) || std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
-    throw FieldError("number " + j.dump() + " is out of range");
-  return static_cast<float>(d);
-}
-
 std::string ComponentNameOf(FieldReader& reader, const std::type_info& type) {
   return reader.Registry().NameOf(type);
 }
 
-const Component* FindComponentOfType(const Object& o, const std::type_info&, bool (*matches)(const Component*)) {
+const Component* FindComponentOfType(const Object& o, bool (*matches)(const Component*)) {
   for (const auto& c : o.Components())
     if (matches(c.get())) return c.get();
   return nullptr;
 }
 
 void AddFieldTo(ComponentType& type, std::string name, const char* typeName,
-                std::function<void(Component&, const nlohmann::json&, FieldReader&)> read) {
+                std::function<void(Component&, const JsonCursor&, FieldReader&)> read) {
   type.fields.push_back({std::move(name), typeName, std::move(read)});
 }
 
@@ -50,59 +25,34 @@ void AddOperationTo(ComponentType& type, std::string name, std::function<void(Co
   type.operations.push_back({std::move(name), std::move(call)});
 }
 
-namespace {
-float Channel(const std::string& hex, std::size_t at) {
-  return static_cast<float>(std::stoi(hex.substr(at, 2), nullptr, 16)) / 255.0f;
-}
-}  // namespace
-
-void FieldCodec<Color>::Read(const nlohmann::json& j, Color& v, FieldReader&) {
-  if (j.is_string()) {
-    const auto s = j.get<std::string>();
-    const bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-                     s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!hex) FailField(kName, j);
-    v = {Channel(s, 1), Channel(s, 3), Channel(s, 5), s.size() == 9 ? Channel(s, 7) : 1.0f};
-    return;
-  }
-  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) FailField(kName, j);
-  float c[4] = {1, 1, 1, 1};
-  for (std::size_t i = 0; i < j.size(); ++i) c[i] = ReadFloat(j[i], kName);
-  v = {c[0], c[1], c[2], c[3]};
+int ReadLayer(const JsonCursor& in, const std::function<int(std::string_view)>& byName) {
+  if (in.IsNumber()) return static_cast<int>(in.Integer(0, 31));
+  if (!in.IsString()) in.FailExpected("a layer name or number");
+  const int layer = byName(in.String());
+  if (layer < 0) in.Fail("no layer named \"" + in.String() + "\"");
+  return layer;
 }
 
-void FieldCodec<LayerMask>::Read(const nlohmann::json& j, LayerMask& v, FieldReader& r) {
-  if (!j.is_array()) FailField(kName, j);
+void FieldCodec<LayerMask>::Read(const JsonCursor& in, LayerMask& v, FieldReader& r) {
+  const auto byName = [&r](std::string_view name) { return r.LayerIndex(name); };
   LayerMask mask;
-  for (const auto& layer : j) {
-    int index = -1;
-    if (layer.is_number_integer()) {
-      const auto n = layer.get<std::int64_t>();
-      index = n >= 0 && n <= 31 ? static_cast<int>(n) : -1;
-    } else if (layer.is_string()) {
-      index = r.LayerIndex(layer.get<std::string>());
-    }
-    if (index < 0) throw FieldError("no layer " + JsonKind(layer));
-    mask.bits |= 1u << index;
-  }
+  for (const JsonCursor& layer : in.Items()) mask.bits |= 1u << ReadLayer(layer, byName);
   v = mask;
 }
 
-void FieldCodec<Curve>::Read(const nlohmann::json& j, Curve& v, FieldReader&) {
-  if (!j.is_array()) FailField(kName, j);
+void FieldCodec<Curve>::Read(const JsonCursor& in, Curve& v, FieldReader&) {
   std::vector<Curve::Key> keys;
   bool straight = true;
-  for (const auto& k : j) {
-    if (k.is_array() && k.size() == 2) {
-      keys.push_back({ReadFloat(k[0]), ReadFloat(k[1]), 0, 0});
-    } else if (k.is_object() && k.contains("time") && k.contains("value")) {
+  for (const JsonCursor& k : in.Items()) {
+    if (k.IsList()) {
+      const auto tv = k.Floats(2);
+      keys.push_back({tv[0], tv[1], 0, 0});
+    } else if (k.IsObject()) {
+      k.KnownKeys({"time", "value", "in", "out"});
       straight = false;
-      Curve::Key key{ReadFloat(k["time"]), ReadFloat(k["value"]), 0, 0};
-      if (auto in = k.find("in"); in != k.end()) key.inTangent = ReadFloat(*in);
-      if (auto out = k.find("out"); out != k.end()) key.outTangent = ReadFloat(*out);
-      keys.push_back(key);
+      keys.push_back({k.Member("time").Float(), k.Member("value").Float(), k.Float("in", 0.0f), k.Float("out", 0.0f)});
     } else {
-      throw FieldError("a curve key is [time, value] or {\"time\", \"value\", \"in\", \"out\"}, got " + JsonKind(k));
+      k.FailExpected("a curve key, [time, value] or {\"time\", \"value\", \"in\", \"out\"}");
     }
   }
   if (straight) {
@@ -117,22 +67,22 @@ void FieldCodec<Curve>::Read(const nlohmann::json& j, Curve& v, FieldReader&) {
   v = Curve(std::move(keys));
 }
 
-void FieldCodec<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& v, FieldReader& r) {
-  if (j.is_null()) {
+void FieldCodec<TemplateRef>::Read(const JsonCursor& in, TemplateRef& v, FieldReader& r) {
+  if (in.IsNull()) {
     v = {};
     return;
   }
-  if (!j.is_string()) FailField(kName, j);
-  v.templ = &r.ResolveTemplate(j.get<std::string>());
+  if (!in.IsString()) in.FailExpected("a template name");
+  v.templ = &r.ResolveTemplate(in);
 }
 
-void FieldCodec<Handle<Object>>::Read(const nlohmann::json& j, Handle<Object>& v, FieldReader& r) {
-  if (j.is_null()) {
+void FieldCodec<Handle<Object>>::Read(const JsonCursor& in, Handle<Object>& v, FieldReader& r) {
+  if (in.IsNull()) {
     v = {};
     return;
   }
-  if (!j.is_string()) FailField(kName, j);
-  v = HandleTo(&r.ResolveObject(j.get<std::string>()));
+  if (!in.IsString()) in.FailExpected("an object path");
+  v = HandleTo(&r.ResolveObject(in));
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 // Every field type a designer can set has a FieldCodec specialisation below.
 
 #include <array>
+#include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,13 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/Assets.h"
+#include "engine/content/JsonCursor.h"
 #include "engine/core/Color.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
-#include "engine/assets/Assets.h"
 #include "engine/scene/LoadError.h"
 
 namespace engine {
@@ -47,15 +48,16 @@ struct TemplateRef {
 };
 
 // What a field reader can look up while it applies values: objects by path, layers by name,
-// templates and assets by name.
+// templates and assets by name. Look-ups that find nothing fail through the cursor at the value.
 class FieldReader {
  public:
   virtual ~FieldReader() = default;
-  // An object by path: from the scene root in scene files, from the template's root inside a
-  // template. An empty path or "." is that root. Throws FieldError when nothing is there.
-  virtual Object& ResolveObject(std::string_view path) = 0;
+  // The object at the path under the cursor: from the scene root in scene files, from the
+  // template's root inside a template. An empty path or "." is that root.
+  virtual Object& ResolveObject(const JsonCursor& path) = 0;
+  // A layer's number by name, -1 when there is none.
   virtual int LayerIndex(std::string_view name) = 0;
-  virtual const Template& ResolveTemplate(std::string_view name) = 0;
+  virtual const Template& ResolveTemplate(const JsonCursor& name) = 0;
   virtual Assets& GetAssets() = 0;
   virtual const ComponentRegistry& Registry() = 0;
 };
@@ -63,128 +65,93 @@ class FieldReader {
 template <class V, class Enable = void>
 struct FieldCodec;
 
-std::string JsonKind(const nlohmann::json& j);
-[[noreturn]] void FailField(std::string_view expected, const nlohmann::json& got);
 std::string ComponentNameOf(FieldReader& reader, const std::type_info& type);
-const Component* FindComponentOfType(const Object& o, const std::type_info& type,
-                                     bool (*matches)(const Component*));
-
-// A file number as a float; numbers beyond the float range are faults, not infinities.
-float ReadFloat(const nlohmann::json& j, const char* expected = "number");
+// A layer: a name that byName knows (it answers -1 for others), or a number 0..31.
+int ReadLayer(const JsonCursor& in, const std::function<int(std::string_view)>& byName);
+const Component* FindComponentOfType(const Object& o, bool (*matches)(const Component*));
 
 template <>
 struct FieldCodec<float> {
   static constexpr const char* kName = "number";
-  static void Read(const nlohmann::json& j, float& v, FieldReader&) { v = ReadFloat(j, kName); }
+  static void Read(const JsonCursor& in, float& v, FieldReader&) { v = in.Float(); }
 };
 
 template <>
 struct FieldCodec<int> {
   static constexpr const char* kName = "integer";
-  static void Read(const nlohmann::json& j, int& v, FieldReader&) {
-    if (!j.is_number_integer()) FailField(kName, j);
-    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > 2147483647ull
-                               : (j.get<std::int64_t>() < -2147483648ll || j.get<std::int64_t>() > 2147483647ll))
-      throw FieldError("integer " + j.dump() + " is out of range");
-    v = static_cast<int>(j.get<std::int64_t>());
-  }
+  static void Read(const JsonCursor& in, int& v, FieldReader&) { v = static_cast<int>(in.Integer(INT_MIN, INT_MAX)); }
 };
 
 template <>
 struct FieldCodec<bool> {
   static constexpr const char* kName = "true or false";
-  static void Read(const nlohmann::json& j, bool& v, FieldReader&) {
-    if (!j.is_boolean()) FailField(kName, j);
-    v = j.get<bool>();
-  }
+  static void Read(const JsonCursor& in, bool& v, FieldReader&) { v = in.Bool(); }
 };
 
 template <>
 struct FieldCodec<std::string> {
   static constexpr const char* kName = "string";
-  static void Read(const nlohmann::json& j, std::string& v, FieldReader&) {
-    if (!j.is_string()) FailField(kName, j);
-    v = j.get<std::string>();
-  }
+  static void Read(const JsonCursor& in, std::string& v, FieldReader&) { v = in.String(); }
 };
-
-template <int N, class V>
-void ReadFloats(const nlohmann::json& j, V& v, const char* name) {
-  if (!j.is_array() || j.size() != N) FailField(name, j);
-  for (int i = 0; i < N; ++i) v[i] = ReadFloat(j[static_cast<std::size_t>(i)], name);
-}
 
 template <>
 struct FieldCodec<Vec2> {
   static constexpr const char* kName = "[x, y]";
-  static void Read(const nlohmann::json& j, Vec2& v, FieldReader&) { ReadFloats<2>(j, v, kName); }
+  static void Read(const JsonCursor& in, Vec2& v, FieldReader&) {
+    const auto xy = in.Floats(2);
+    v = {xy[0], xy[1]};
+  }
 };
 
 template <>
 struct FieldCodec<Vec3> {
   static constexpr const char* kName = "[x, y, z]";
-  static void Read(const nlohmann::json& j, Vec3& v, FieldReader&) { ReadFloats<3>(j, v, kName); }
+  static void Read(const JsonCursor& in, Vec3& v, FieldReader&) {
+    const auto xyz = in.Floats(3);
+    v = {xyz[0], xyz[1], xyz[2]};
+  }
 };
 
-// Colours: "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] with channels 0..1.
+// Colours: "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] with channels 0..1 (ReadColor).
 template <>
 struct FieldCodec<Color> {
-  static constexpr const char* kName = "colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])";
-  static void Read(const nlohmann::json& j, Color& v, FieldReader&);
+  static constexpr const char* kName = "colour";
+  static void Read(const JsonCursor& in, Color& v, FieldReader&) { v = ReadColor(in); }
 };
 
 template <>
 struct FieldCodec<LayerMask> {
   static constexpr const char* kName = "list of layers";
-  static void Read(const nlohmann::json& j, LayerMask& v, FieldReader& r);
+  static void Read(const JsonCursor& in, LayerMask& v, FieldReader& r);
 };
 
 // Curves: [[time, value], ...] for straight segments, or [{"time", "value", "in", "out"}, ...].
 template <>
 struct FieldCodec<Curve> {
   static constexpr const char* kName = "curve";
-  static void Read(const nlohmann::json& j, Curve& v, FieldReader&);
+  static void Read(const JsonCursor& in, Curve& v, FieldReader&);
 };
 
 template <>
 struct FieldCodec<TemplateRef> {
   static constexpr const char* kName = "template name";
-  static void Read(const nlohmann::json& j, TemplateRef& v, FieldReader& r);
+  static void Read(const JsonCursor& in, TemplateRef& v, FieldReader& r);
 };
 
 // Enums are read by the names an ADL-visible EnumNames(E) returns as {name, value} pairs.
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static constexpr const char* kName = "name";
-  static void Read(const nlohmann::json& j, E& v, FieldReader&) {
-    if (!j.is_string()) FailField(kName, j);
-    const auto name = j.get<std::string>();
-    std::string known;
-    for (const auto& [n, value] : EnumNames(E{})) {
-      if (name == n) {
-        v = value;
-        return;
-      }
-      known += known.empty() ? "" : ", ";
-      known += n;
-    }
-    throw FieldError("unknown name \"" + name + "\" (one of: " + known + ")");
-  }
+  static void Read(const JsonCursor& in, E& v, FieldReader&) { v = in.Choice(EnumNames(E{})); }
 };
 
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static constexpr const char* kName = "list";
-  static void Read(const nlohmann::json& j, std::vector<V>& v, FieldReader& r) {
-    if (!j.is_array()) FailField(kName, j);
-    std::vector<V> items(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      try {
-        FieldCodec<V>::Read(j[i], items[i], r);
-      } catch (const FieldError& e) {
-        throw FieldError("[" + std::to_string(i) + "]: " + e.what());
-      }
-    }
+  static void Read(const JsonCursor& in, std::vector<V>& v, FieldReader& r) {
+    const std::vector<JsonCursor> cursors = in.Items();
+    std::vector<V> items(cursors.size());
+    for (std::size_t i = 0; i < cursors.size(); ++i) FieldCodec<V>::Read(cursors[i], items[i], r);
     v = std::move(items);
   }
 };
@@ -193,7 +160,7 @@ struct FieldCodec<std::vector<V>> {
 template <>
 struct FieldCodec<Handle<Object>> {
   static constexpr const char* kName = "object path";
-  static void Read(const nlohmann::json& j, Handle<Object>& v, FieldReader& r);
+  static void Read(const JsonCursor& in, Handle<Object>& v, FieldReader& r);
 };
 
 // A reference to a component: the path of its object, which must carry one of that type.
@@ -201,42 +168,40 @@ template <class T>
   requires std::is_base_of_v<Component, T>
 struct FieldCodec<Handle<T>> {
   static constexpr const char* kName = "object path";
-  static void Read(const nlohmann::json& j, Handle<T>& v, FieldReader& r) {
-    if (j.is_null()) {
+  static void Read(const JsonCursor& in, Handle<T>& v, FieldReader& r) {
+    if (in.IsNull()) {
       v = {};
       return;
     }
-    if (!j.is_string()) FailField(kName, j);
-    Object& o = r.ResolveObject(j.get<std::string>());
-    const Component* c = FindComponentOfType(o, typeid(T), [](const Component* x) {
-      return dynamic_cast<const T*>(x) != nullptr;
-    });
-    if (!c) throw FieldError("object \"" + j.get<std::string>() + "\" has no " + ComponentNameOf(r, typeid(T)));
+    if (!in.IsString()) in.FailExpected("an object path");
+    Object& o = r.ResolveObject(in);
+    const Component* c = FindComponentOfType(o, [](const Component* x) { return dynamic_cast<const T*>(x) != nullptr; });
+    if (!c) in.Fail("object \"" + in.String() + "\" has no " + ComponentNameOf(r, typeid(T)));
     v = HandleTo(const_cast<T*>(dynamic_cast<const T*>(c)));
   }
 };
 
 // An asset by name (clip, sprite, material, mesh, controller...), loaded through the
-// asset loaders; one object per name.
+// asset loaders; one object per name. A fault in the asset's own file follows the field.
 template <class T>
 struct FieldCodec<std::shared_ptr<T>> {
   static constexpr const char* kName = "asset name";
-  static void Read(const nlohmann::json& j, std::shared_ptr<T>& v, FieldReader& r) {
-    if (j.is_null()) {
+  static void Read(const JsonCursor& in, std::shared_ptr<T>& v, FieldReader& r) {
+    if (in.IsNull()) {
       v = nullptr;
       return;
     }
-    if (!j.is_string()) FailField(kName, j);
+    if (!in.IsString()) in.FailExpected("an asset name");
     try {
-      v = r.GetAssets().template Get<T>(j.get<std::string>());
+      v = r.GetAssets().template Get<T>(in.String());
     } catch (const LoadError& e) {
-      throw FieldError(e.what());
+      in.Fail(e.what());
     }
   }
 };
 
 void AddFieldTo(ComponentType& type, std::string name, const char* typeName,
-                std::function<void(Component&, const nlohmann::json&, FieldReader&)> read);
+                std::function<void(Component&, const JsonCursor&, FieldReader&)> read);
 void AddOperationTo(ComponentType& type, std::string name, std::function<void(Component&)> call);
 
 // Declares the fields and operations of component type T.
@@ -247,8 +212,8 @@ class Fields {
 
   template <class V>
   Fields& Field(std::string name, V T::*member) {
-    AddFieldTo(type_, std::move(name), FieldCodec<V>::kName, [member](Component& c, const nlohmann::json& j, FieldReader& r) {
-      FieldCodec<V>::Read(j, static_cast<T&>(c).*member, r);
+    AddFieldTo(type_, std::move(name), FieldCodec<V>::kName, [member](Component& c, const JsonCursor& in, FieldReader& r) {
+      FieldCodec<V>::Read(in, static_cast<T&>(c).*member, r);
     });
     return *this;
   }

@@ -5,15 +5,10 @@
 
 namespace engine {
 
-// A fault in content (scene, template, data asset): the message names the file, the object
-// path and the field, "game/content/scenes/Level1.json: Hero/Model: MeshRenderer._materials: ...".
+// A fault in content (scene, template, data asset, material, controller, sound recipe, build):
+// the message names the file, the object path and the field in one form,
+// "game/content/scenes/Level1.json: Hero/Model: MeshRenderer._materials: ..." (docs/content.md).
 class LoadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A fault in one field's value, before the loader adds the file and object path.
-class FieldError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };

@@ -1,5 +1,6 @@
 #include "engine/scene/SceneBuilder.h"
 
+#include "engine/content/JsonCursor.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FieldCheck.h"
@@ -12,22 +13,23 @@ class Reader final : public FieldReader {
  public:
   Reader(Engine& engine, Scene& scene, Object* root) : engine_(engine), scene_(scene), root_(root) {}
 
-  Object& ResolveObject(std::string_view path) override {
+  Object& ResolveObject(const JsonCursor& at) override {
+    const std::string& path = at.String();
     if (root_) {
       if (path.empty() || path == ".") return *root_;
       if (Transform* t = root_->GetTransform().Find(path)) return t->GetObject();
-      throw FieldError("no object \"" + std::string(path) + "\" in \"" + root_->Name() + "\"");
+      at.Fail("no object \"" + path + "\" in \"" + root_->Name() + "\"");
     }
-    if (path.empty()) throw FieldError("an empty object path");
+    if (path.empty()) at.Fail("an empty object path");
     if (Object* o = scene_.Find(path)) return *o;
-    throw FieldError("no object \"" + std::string(path) + "\" in the scene");
+    at.Fail("no object \"" + path + "\" in the scene");
   }
   int LayerIndex(std::string_view name) override { return engine_.LayerIndex(name); }
-  const Template& ResolveTemplate(std::string_view name) override {
+  const Template& ResolveTemplate(const JsonCursor& name) override {
     try {
-      return engine_.GetTemplate(name);
+      return engine_.GetTemplate(name.String());
     } catch (const LoadError& e) {
-      throw FieldError(e.what());
+      name.Fail(e.what());
     }
   }
   Assets& GetAssets() override { return engine_.GetAssets(); }
@@ -77,7 +79,7 @@ Object& SceneBuilder::Make(const ObjectBlueprint& spec, Transform* parent) {
     c->updates_ = cs.type->updates;
     Component* raw = c.get();
     o.components_.push_back(std::move(c));
-    components_.push_back({raw, spec.file});
+    components_.push_back({raw, cs.file});
     for (const auto& f : cs.fields) pending_.push_back({raw, &f});
   }
   for (const auto& child : spec.children) Make(child, &o.GetTransform());
@@ -88,21 +90,15 @@ void SceneBuilder::ApplyFields() {
   for (const auto& p : pending_) {
     const FieldValue& v = *p.value;
     const ComponentType& type = *p.component->Type();
-    const std::string where = v.file + ": " + p.component->GetObject().Path() + ": " + type.name + "." + v.name;
+    const JsonCursor in(*v.doc, *v.value, p.component->GetObject().Path(), type.name + "." + v.name);
     Object* root = nullptr;
     if (v.scope != 0 || !sceneScope_) {
       if (v.scope < 0 || static_cast<std::size_t>(v.scope) >= scopeRoots_.size() || !scopeRoots_[static_cast<std::size_t>(v.scope)])
-        throw LoadError(where + ": the reference has no root to resolve from");
+        in.Fail("the reference has no root to resolve from");
       root = scopeRoots_[static_cast<std::size_t>(v.scope)];
     }
     Reader reader(engine_, scene_, root);
-    try {
-      type.FindField(v.name)->read(*p.component, v.value, reader);
-    } catch (const FieldError& e) {
-      throw LoadError(where + ": " + e.what());
-    } catch (const LoadError& e) {
-      throw LoadError(where + ": " + e.what());
-    }
+    type.FindField(v.name)->read(*p.component, in, reader);
   }
 }
 
@@ -110,9 +106,10 @@ void SceneBuilder::CheckFields() {
   for (const auto& b : components_) {
     FieldCheck check;
     b.component->CheckFields(check);
-    if (!check.Faults().empty())
-      throw LoadError(b.file + ": " + b.component->GetObject().Path() + ": " + b.component->Type()->name + "." +
-                      check.Faults().front());
+    if (check.Faults().empty()) continue;
+    const FieldCheck::Fault& fault = check.Faults().front();
+    throw LoadError(JsonCursor::Message(b.file, b.component->GetObject().Path(),
+                                        b.component->Type()->name + "." + fault.field, fault.message));
   }
 }
 

@@ -33,8 +33,12 @@ void InstallUi(Engine& engine, const UiOptions& options) {
 
   // Drawing every icon takes a moment, so it waits until a sprite is first wanted.
   auto library = std::make_shared<std::shared_ptr<SpriteLibrary>>();
-  engine.GetAssets().AddLoader<Sprite>("sprite", [library](std::string_view name, Assets&) {
-    if (!*library) *library = std::make_shared<SpriteLibrary>();
+  engine.GetAssets().AddLoader<Sprite>("sprite", [library, dir = options.iconDir](std::string_view name, Assets& assets) {
+    if (!*library) {
+      std::error_code ec;
+      const auto own = assets.PathOf("icons");
+      *library = std::make_shared<SpriteLibrary>(std::filesystem::is_directory(own, ec) ? own : dir);
+    }
     return (*library)->Find(name);
   });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,15 +10,12 @@
 
 namespace engine {
 
-// Every icon the game shows, drawn from our own vector recipes into one RGBA atlas when the
-// library is made: Coin, SoundOn, SoundOff, Settings, Restart, Heart, GuardCounter,
-// PrisonerCounter, Knife, Pistol, Rifle, Lock, QuestionMark, ExclamationMark, PointerArrow,
-// TutorialHand, JoystickBase, JoystickKnob, Pip, Video, Close, and the plain WhiteSquare,
-// WhiteCircle and RoundedPanel (sliced, with its corners kept). Icons are white where the game
-// tints them and coloured where their colour is their meaning (the coin).
+// Every icon of a folder of icon files (icons/<name>.json, see IconFile.h), drawn from its
+// vector recipe into one RGBA atlas when the library is made, beside the plain WhiteSquare that
+// untextured drawing samples. A fault in any icon file is a LoadError naming it.
 class SpriteLibrary : public std::enable_shared_from_this<SpriteLibrary> {
  public:
-  SpriteLibrary();
+  explicit SpriteLibrary(const std::filesystem::path& iconFolder);
   SpriteLibrary(const SpriteLibrary&) = delete;
   SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 

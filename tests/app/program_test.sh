@@ -121,7 +121,7 @@ cp "$data/Hero.json" "$content/templates/Hero.json"
 sed -i 's#"scenes/Hideout.json"#"/etc/passwd"#' "$content/build.json"
 err=$("$sneak" --headless --frames 2 --content "$content" --data-dir "$data" 2>&1 >/dev/null); rc=$?
 check "a build list naming a file outside its folder" 1 $rc
-echo "$err" | grep -q "$content/build.json: scenes: \"/etc/passwd\"" || fail "the outside file is not refused: $err"
+echo "$err" | grep -q "$content/build.json: scenes\[4\]: \"/etc/passwd\"" || fail "the outside file is not refused: $err"
 "$sneak" --headless --frames 2 --content "$data/nowhere" --data-dir "$data" >/dev/null 2>&1
 check "a content folder that is not there" 2 $?
 "$sneak" --headless --frames 2 --content "$data/Hero.json" --data-dir "$data" >/dev/null 2>&1

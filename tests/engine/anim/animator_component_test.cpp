@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{"Missing", "Nope", "bad.json: A: Animator._controller: no animator controller named \"Nope\""},
         BadController{"Broken", "Broken",
                       "bad.json: A: Animator._controller: " SNEAK_TEST_FIXTURES
-                      "/content/animators/Broken.json: layer \"Base\": state \"Idle\": clip: field \"length\" must "
-                      "be a number of seconds above 0"},
+                      "/content/animators/Broken.json: layers/Base/states/Idle: clip.length: expected a number of "
+                      "seconds above 0, got -1"},
         BadController{"OutsideTheFolder", "../scenes/Single",
                       "bad.json: A: Animator._controller: animator controller \"../scenes/Single\": a controller is "
                       "named by its file in animators/, without folders"}),

@@ -41,73 +41,72 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenFile{"NotJson", "{ \"layers\": [ ", "not valid JSON: parse error at line 1"},
         BrokenFile{"NumberBeyondADouble", R"({ "layers": [ 1e999 ] })",
-                   "not valid JSON: number overflow parsing '1e999'"},
-        BrokenFile{"NoLayers", R"({ "layers": [] })", "field \"layers\" needs at least the base layer"},
-        BrokenFile{"UnknownField", R"({ "layers": [], "layer": 1 })", "field \"layer\" is unknown here"},
+                   "layers[0]: the number 1e999 is beyond any range"},
+        BrokenFile{"NoLayers", R"({ "layers": [] })", "layers: needs at least the base layer"},
+        BrokenFile{"UnknownField", R"({ "layers": [], "layer": 1 })", "layer: unknown key (known: parameters, layers)"},
         BrokenFile{"ParameterType", R"({ "parameters": [ { "name": "Walk", "type": "boolean" } ], "layers": [] })",
-                   "parameter \"Walk\": field \"type\" must be \"bool\", \"float\", \"int\" or \"trigger\", not "
-                   "\"boolean\""},
+                   "parameters/Walk: type: expected one of bool, float, int, trigger, got \"boolean\""},
         BrokenFile{"TwoParametersOfOneName",
                    R"({ "parameters": [ { "name": "Walk", "type": "bool" }, { "name": "Walk", "type": "float" } ],
                         "layers": [] })",
-                   "parameter \"Walk\": field \"name\" is also the name of another parameter"},
+                   "parameters/Walk: name: is also the name of another parameter"},
         BrokenFile{"ClipLength", WithState(R"({ "name": "Walk", "clip": { "name": "Walk", "length": 0 } })"),
-                   "layer \"Base\": state \"Walk\": clip: field \"length\" must be a number of seconds above 0"},
+                   "layers/Base/states/Walk: clip.length: expected a number of seconds above 0, got 0"},
         BrokenFile{"ClipLengthType", WithState(R"({ "name": "Walk", "clip": { "name": "Walk", "length": "1" } })"),
-                   "layer \"Base\": state \"Walk\": clip: field \"length\" must be a number"},
+                   "layers/Base/states/Walk: clip.length: expected a number, got \"1\""},
         BrokenFile{"EventOutsideClip",
                    WithState(R"({ "name": "Walk", "clip": { "name": "Walk", "length": 1,
                                   "events": [ { "time": 1.5, "call": "PerformStep" } ] } })"),
-                   "layer \"Base\": state \"Walk\": clip: event 0: field \"time\" must lie within the clip, 0 to "
-                   "1.000000 s"},
+                   "layers/Base/states/Walk: clip.events[0].time: expected a number from 0 to 1, got 1.5"},
         BrokenFile{"ClipAndBlend",
                    WithState(R"({ "name": "Walk", "clip": { "name": "Walk", "length": 1 }, "blend": {} })"),
-                   "layer \"Base\": state \"Walk\": needs either a \"clip\" or a \"blend\", and not both"},
+                   "layers/Base/states/Walk: needs either a \"clip\" or a \"blend\", and not both"},
         BrokenFile{"TransitionToNowhere",
                    WithState(R"({ "name": "Walk", "clip": { "name": "Walk", "length": 1 },
                                   "transitions": [ { "to": "Rnu", "exitTime": 1 } ] })"),
-                   "layer \"Base\": state \"Walk\": transition 0: field \"to\" names \"Rnu\", which is not a state "
-                   "of this layer"},
+                   "layers/Base/states/Walk: transitions[0].to: names \"Rnu\", which is not a state of this layer"},
         BrokenFile{"TransitionWithoutCause",
                    WithState(R"({ "name": "Walk", "clip": { "name": "Walk", "length": 1 },
                                   "transitions": [ { "to": "Other" } ] })"),
-                   "layer \"Base\": state \"Walk\": transition 0: field \"when\" is needed when the transition has "
-                   "no exitTime"},
+                   "layers/Base/states/Walk: transitions[0].when: needed when the transition has no exitTime"},
         BrokenFile{"ConditionOnUnknownParameter",
                    WithState(R"({ "name": "Walk", "clip": { "name": "Walk", "length": 1 },
                                   "transitions": [ { "to": "Other", "when": [ { "param": "Run", "is": true } ] } ] })",
                              kParams),
-                   "layer \"Base\": state \"Walk\": transition 0: condition 0: field \"param\" names \"Run\", which "
-                   "is not a parameter"},
+                   "layers/Base/states/Walk: transitions[0].when[0].param: names \"Run\", which is not a parameter"},
         BrokenFile{"ConditionOfTheWrongKind",
                    WithState(R"({ "name": "Walk", "clip": { "name": "Walk", "length": 1 },
                                   "transitions": [ { "to": "Other", "when": [ { "param": "Walk", "greater": 1 } ] } ] })",
                              kParams),
-                   "layer \"Base\": state \"Walk\": transition 0: condition 0: field \"greater\" does not fit the "
-                   "bool parameter \"Walk\""},
+                   "layers/Base/states/Walk: transitions[0].when[0].greater: does not fit the bool parameter \"Walk\""},
         BrokenFile{"BlendOnABool",
                    WithState(R"({ "name": "Move", "blend": { "param": "Walk", "motions": [] } })", kParams),
-                   "layer \"Base\": state \"Move\": blend: field \"param\" names the bool parameter \"Walk\"; a "
-                   "float one is needed"},
+                   "layers/Base/states/Move: blend.param: names the bool parameter \"Walk\"; a float one is needed"},
         BrokenFile{"BlendThresholdsOutOfOrder",
                    WithState(R"({ "name": "Move", "blend": { "param": "Speed", "motions": [
                                   { "threshold": 1, "clip": { "name": "Run", "length": 1 } },
                                   { "threshold": 0, "clip": { "name": "Idle", "length": 1 } } ] } })",
                              kParams),
-                   "layer \"Base\": state \"Move\": blend: motion 1: field \"threshold\" must be above the threshold "
-                   "of the motion before"},
+                   "layers/Base/states/Move: blend.motions[1].threshold: must be above the threshold of the motion before"},
         BrokenFile{"AnyStateWithExitTime",
                    R"({ "layers": [ { "name": "Base", "states": [ { "name": "A", "clip": { "name": "A", "length": 1 } } ],
                         "anyState": [ { "to": "A", "exitTime": 1 } ] } ] })",
-                   "layer \"Base\": any-state transition 0: field \"exitTime\" is unknown here"},
+                   "layers/Base: anyState[0].exitTime: unknown key (known: to, when, duration, toSelf)"},
         BrokenFile{"StateWithoutName", WithState(R"({ "clip": { "name": "Walk", "length": 1 } })"),
-                   "layer \"Base\": state 0: field \"name\" is missing"}),
+                   "layers/Base: states[0].name: missing"}),
     [](const testing::TestParamInfo<BrokenFile>& param) { return param.param.name; });
 
 TEST(ControllerFile, AMissingFileIsAnErrorNamingIt) {
   const engine::ControllerLoad load = ControllerReader::ReadFile("/nonexistent/animators/hero.json");
   EXPECT_FALSE(load);
-  EXPECT_EQ(load.error, "/nonexistent/animators/hero.json: cannot be opened");
+  EXPECT_EQ(load.error, "/nonexistent/animators/hero.json: cannot open the file: there is none");
+}
+
+TEST(ControllerFile, CommentsAreAllowedAsInEveryContentFile) {
+  const engine::ControllerLoad load = ControllerReader::Read(
+      "// the door\n" + WithState(R"({ "name": "Shut", /* still */ "clip": { "name": "Shut", "length": 1 } })"),
+      "door.json");
+  EXPECT_TRUE(load) << load.error;
 }
 
 TEST(ControllerFile, ResolvesNamesAndSharesOperations) {
@@ -149,7 +148,7 @@ TEST(ControllerFile, TwoNamesOfOneIdAreRefused) {
       R"({ "parameters": [ { "name": ")" + a + R"(", "type": "bool" }, { "name": ")" + b +
           R"(", "type": "bool" } ], "layers": [] })",
       "test.json");
-  EXPECT_EQ(load.error, "test.json: parameter \"" + b + "\": field \"name\" hashes to the same id as parameter \"" + a + "\"");
+  EXPECT_EQ(load.error, "test.json: parameters/" + b + ": name: hashes to the same id as parameter \"" + a + "\"");
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ TEST(DataAssets, LoadByNameAndNameTheFileAndMemberOnAFault) {
     EXPECT_NE(what.find("Steps[1]"), std::string::npos) << what;
   }
   EXPECT_THROW(assets.LoadData<Prices>("Missing"), engine::LoadError);
+  try {
+    assets.LoadData<Prices>("MisspeltPrices");
+    FAIL() << "a data asset is content: a member the record does not have is a slip, not ignored";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              SNEAK_TEST_FIXTURES "/content/data/MisspeltPrices.json: Stpes: unknown key (known: Steps, Currency)");
+  }
 }
 
 TEST(ContentNames, OnlyPlainNamesInsideTheFolderAreRead) {

@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadSource{R"("clip": "nope")", "bad.json: Box: AudioSource.clip: "},
         BadSource{R"("clip": "nope")", "sounds/nope.json: cannot open the file"},
-        BadSource{R"("clip": "broken")", "sounds/broken.json: layers[0].wave: unknown value \"sinus\""},
+        BadSource{R"("clip": "broken")", "sounds/broken.json: layers[0].wave: expected one of sine, square, saw, triangle, noise, got \"sinus\""},
         BadSource{R"("clip": "../sounds/broken")", "AudioSource.clip: sound name \"../sounds/broken\" is not a plain name"},
-        BadSource{R"("clip": 3)", "AudioSource.clip: expected asset name"},
+        BadSource{R"("clip": 3)", "AudioSource.clip: expected an asset name, got 3"},
         BadSource{R"("volume": 2)", "bad.json: Box: AudioSource.volume: must be between 0 and 1"},
         BadSource{R"("pitch": -1)", "bad.json: Box: AudioSource.pitch: must be between 0 and 4"}));
 

@@ -102,26 +102,26 @@ TEST(SoundRecipe, FaultsNameTheFileAndTheField) {
     const char* field;
   };
   const Case cases[] = {
-      {R"({"layers": [{"wave": "sinus", "length": 1}]})", "layers[0].wave: unknown value \"sinus\""},
-      {R"({"layers": [{"wave": "sine", "length": 1, "frequncy": 3}]})", "layers[0].frequncy: unknown field"},
+      {R"({"layers": [{"wave": "sinus", "length": 1}]})", "layers[0].wave: expected one of sine, square, saw, triangle, noise, got \"sinus\""},
+      {R"({"layers": [{"wave": "sine", "length": 1, "frequncy": 3}]})", "layers[0].frequncy: unknown key"},
       {R"({"layers": [{"wave": "sine", "length": 1, "envelope": {"attack": "fast"}}]})",
-       "layers[0].envelope.attack: must be a number"},
+       "layers[0].envelope.attack: expected a number from 0 to 10, got \"fast\""},
       {R"({"layers": [{"wave": "sine", "length": 1}, {"wave": "saw", "length": 1, "volume": 3}]})",
-       "layers[1].volume: must be between 0 and 1"},
+       "layers[1].volume: expected a number from 0 to 1, got 3"},
       {R"({"layers": [{"wave": "sine", "length": 1, "duty": 0.3}]})", "layers[0].duty: only square"},
       {R"({"layers": [{"wave": "noise", "length": 1, "filter": {"type": "lowpass"}}]})",
        "layers[0].filter.cutoff: missing"},
       {R"({"layers": [{"wave": "sine"}]})", "layers[0].length: missing"},
       {R"({"length": 1, "layers": [{"wave": "sine", "start": 1.5}]})", "layers[0].start: the layer starts after"},
       {R"({"layers": [{"wave": "sine", "length": 9, "repeat": {"count": 2, "interval": 5}}]})", "length: the layers run"},
-      {R"({"sampleRate": 22050.5, "layers": [{"wave": "sine", "length": 1}]})", "sampleRate: must be a whole number"},
+      {R"({"sampleRate": 22050.5, "layers": [{"wave": "sine", "length": 1}]})", "sampleRate: expected a whole number from 8000 to 48000, got 22050.5"},
       {R"({"layers": []})", "layers: needs at least one layer"},
-      {R"({"layers": [3]})", "layers[0]: must be an object"},
+      {R"({"layers": [3]})", "layers[0]: expected a layer, an object, got 3"},
       {R"({"volume": 1})", "layers: missing"},
-      {R"([1, 2])", "a sound recipe is a JSON object"},
+      {R"([1, 2])", "expected a sound recipe"},
       {R"({"layers": [)", "not valid JSON"},
       // A number beyond a double is not a parse error to the JSON library but its own kind.
-      {R"({"volume": 1e400, "layers": [{"wave": "sine", "length": 1}]})", "not valid JSON"},
+      {R"({"volume": 1e400, "layers": [{"wave": "sine", "length": 1}]})", "volume: the number 1e400 is beyond any range"},
   };
   for (const Case& c : cases) {
     const std::string error = ParseError(c.recipe);

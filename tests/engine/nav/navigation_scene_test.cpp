@@ -68,5 +68,20 @@ TEST(NavigationScene, ALevelWithoutFloorIsRefused) {
   }
 }
 
+// A wall scaled far beyond any level once broke the bake and was blamed on the navmesh
+// surface; the wall's own scale is at fault.
+TEST(NavigationScene, AWallScaledBeyondAnyLevelIsBlamedForItself) {
+  Harness h({}, Install);
+  std::string level = kLevel;
+  level.replace(level.find(R"("position": [0, 1, 0])"), std::string(R"("position": [0, 1, 0])").size(),
+                R"("position": [0, 1, 0], "scale": [1e30, 1, 1])");
+  try {
+    h.LoadSceneText(level, "walls");
+    FAIL() << "expected a load error";
+  } catch (const LoadError& e) {
+    EXPECT_EQ(std::string(e.what()), "walls: Wall: scale[0]: expected a number from -10000 to 10000, got 1e+30");
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -126,7 +126,7 @@ TEST(MaterialFileTest, FaultsNameFileAndField) {
     const char* field;
   };
   const Case cases[] = {
-      {"[1, 2]", "holds an object"},
+      {"[1, 2]", "expected a material"},
       {"{ \"shader\": \"Shiny\" }", "shader"},
       {"{ \"surface\": 3 }", "surface"},
       {"{ \"colors\": { \"_BaseColor\": \"red\" } }", "colors._BaseColor"},
@@ -135,7 +135,7 @@ TEST(MaterialFileTest, FaultsNameFileAndField) {
       {"{ \"colour\": {} }", "colour"},
       {"{ \"shader\": ", "not valid JSON"},
       // A number beyond a double is not a parse error to the JSON library but its own kind.
-      {"{ \"floats\": { \"_Blend\": 1e400 } }", "not valid JSON"},
+      {"{ \"floats\": { \"_Blend\": 1e400 } }", "floats._Blend: the number 1e400 is beyond any range"},
   };
   for (const Case& c : cases) {
     try {

@@ -23,4 +23,19 @@ TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
+// The rosters sit in the shared services; a level adds their members by path.
+TEST_F(ShippedLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
+  Boot();
+  GetEngine().LoadSceneNow(4);
+  const engine::Object* guards = harness_->Find("Services/EnemiesContainer");
+  const engine::Object* prisoners = harness_->Find("Services/PrisonersContainer");
+  ASSERT_NE(guards, nullptr);
+  ASSERT_NE(prisoners, nullptr);
+  ASSERT_EQ(guards->GetTransform().Children().size(), 1u);
+  EXPECT_EQ(guards->GetTransform().Children()[0]->GetObject().Name(), "Guard Post");
+  ASSERT_EQ(prisoners->GetTransform().Children().size(), 1u);
+  EXPECT_EQ(prisoners->GetTransform().Children()[0]->GetObject().Name(), "Cell");
+  EXPECT_EQ(harness_->Find("Services/PrisonersContainer/Cell")->GetTransform().Position(), engine::Vec3(5, 0, 24));
+}
+
 }  // namespace
