@@ -1,9 +1,8 @@
 #include "game/services/ColorPalette.h"
 
-#include <cstdlib>
-
+#include "engine/content/JsonCursor.h"
+#include "engine/content/JsonDocument.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/save/Record.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/PublisherSystem.h"
 
@@ -14,44 +13,14 @@ namespace {
 constexpr std::size_t kConeStateCount = 3;
 const std::string kNoName;
 
-// One palette as the data asset writes it; colours as "#RRGGBB" or "#RRGGBBAA".
-struct PaletteRecord {
-  std::string Name;
-  std::string Label;
-  std::vector<std::string> Colors;  // Blue, Green, Pink, Red, Yellow
-  std::vector<std::string> Cones;   // patrolling, detection, chasing
-
-  template <class V>
-  static void Members(V& v) {
-    v("Name", &PaletteRecord::Name);
-    v("Label", &PaletteRecord::Label);
-    v("Colors", &PaletteRecord::Colors);
-    v("Cones", &PaletteRecord::Cones);
-  }
-};
-
-struct PalettesRecord {
-  std::vector<PaletteRecord> Palettes;
-  std::vector<engine::Material::Pattern> Patterns;      // by key colour
-  std::vector<engine::Material::Pattern> ConePatterns;  // by cone state
-
-  template <class V>
-  static void Members(V& v) {
-    v("Palettes", &PalettesRecord::Palettes);
-    v("Patterns", &PalettesRecord::Patterns);
-    v("ConePatterns", &PalettesRecord::ConePatterns);
-  }
-};
-
-bool ParseHex(std::string_view text, engine::Color& out) {
-  if ((text.size() != 7 && text.size() != 9) || text[0] != '#' ||
-      text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string_view::npos)
-    return false;
-  auto channel = [&](std::size_t at) {
-    return static_cast<float>(std::strtol(std::string(text.substr(at, 2)).c_str(), nullptr, 16)) / 255.0f;
-  };
-  out = {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
-  return true;
+// A list of exactly count items, each read by read.
+template <class T, class Read>
+std::vector<T> ReadList(const engine::JsonCursor& in, std::size_t count, std::string_view what, Read read) {
+  const std::vector<engine::JsonCursor> items = in.Items();
+  if (items.size() != count) in.FailExpected(std::to_string(count) + " " + std::string(what));
+  std::vector<T> out;
+  for (const engine::JsonCursor& item : items) out.push_back(read(item));
+  return out;
 }
 
 }  // namespace
@@ -80,44 +49,31 @@ void ColorPalette::ReadData() {
   const std::string relative = "data/" + std::string(kDataAsset) + ".json";
   engine::Assets& assets = engine_.GetAssets();
   if (!assets.Exists(relative)) return;
-  const PalettesRecord data = assets.LoadData<PalettesRecord>(kDataAsset);
-  const std::string file = assets.PathOf(relative).string();
-  auto fail = [&](const std::string& member, const std::string& why) {
-    throw engine::LoadError(file + ": member '" + member + "': " + why);
-  };
-  if (data.Palettes.empty()) fail("Palettes", "needs at least one palette");
-  if (data.Patterns.size() != kKeysColorsCount)
-    fail("Patterns", "needs one pattern per key colour (Blue, Green, Pink, Red, Yellow)");
-  if (data.ConePatterns.size() != kConeStateCount)
-    fail("ConePatterns", "needs one pattern per cone state (patrolling, detection, chasing)");
+  const auto doc = assets.ReadJson(relative);
+  const engine::JsonCursor in = doc->Root();
+  if (!in.IsObject()) in.FailExpected("the palettes, {\"Palettes\", \"Patterns\", \"ConePatterns\"}");
+  in.KnownKeys({"Palettes", "Patterns", "ConePatterns"});
+  const auto pattern = [](const engine::JsonCursor& item) { return item.Choice(engine::EnumNames(Pattern{})); };
+  const auto color = [](const engine::JsonCursor& item) { return engine::ReadColor(item); };
   std::vector<Palette> palettes;
-  for (std::size_t p = 0; p < data.Palettes.size(); ++p) {
-    const PaletteRecord& record = data.Palettes[p];
-    const std::string at = "Palettes[" + std::to_string(p) + "]";
-    if (record.Name.empty()) fail(at + ".Name", "a palette needs a name");
+  for (const engine::JsonCursor& p : in.Member("Palettes").Items()) {
+    p.KnownKeys({"Name", "Label", "Colors", "Cones"});
+    const engine::JsonCursor name = p.Member("Name");
+    if (name.String().empty()) name.FailExpected("the palette's name");
     for (const Palette& earlier : palettes)
-      if (earlier.name == record.Name) fail(at + ".Name", "a second palette named \"" + record.Name + "\"");
-    if (record.Colors.size() != kKeysColorsCount)
-      fail(at + ".Colors", "needs one colour per key colour (Blue, Green, Pink, Red, Yellow)");
-    if (record.Cones.size() != kConeStateCount)
-      fail(at + ".Cones", "needs one colour per cone state (patrolling, detection, chasing)");
-    Palette palette{record.Name, record.Label.empty() ? record.Name : record.Label, {}, {}};
-    auto read = [&](const std::vector<std::string>& texts, const char* member, std::vector<engine::Color>& out) {
-      for (std::size_t i = 0; i < texts.size(); ++i) {
-        engine::Color color;
-        if (!ParseHex(texts[i], color))
-          fail(at + "." + member + "[" + std::to_string(i) + "]",
-               "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"" + texts[i] + "\"");
-        out.push_back(color);
-      }
-    };
-    read(record.Colors, "Colors", palette.colors);
-    read(record.Cones, "Cones", palette.coneColors);
-    palettes.push_back(std::move(palette));
+      if (earlier.name == name.String()) name.Fail("a second palette of this name");
+    palettes.push_back({name.String(), p.String("Label", name.String()),
+                        ReadList<engine::Color>(p.Member("Colors"), kKeysColorsCount,
+                                                "colours, for Blue, Green, Pink, Red and Yellow", color),
+                        ReadList<engine::Color>(p.Member("Cones"), kConeStateCount,
+                                                "colours, for patrolling, detection and chasing", color)});
   }
+  if (palettes.empty()) in.Member("Palettes").FailExpected("at least one palette");
+  patterns_ = ReadList<Pattern>(in.Member("Patterns"), kKeysColorsCount,
+                                "patterns, for Blue, Green, Pink, Red and Yellow", pattern);
+  conePatterns_ = ReadList<Pattern>(in.Member("ConePatterns"), kConeStateCount,
+                                    "patterns, for patrolling, detection and chasing", pattern);
   palettes_ = std::move(palettes);
-  patterns_ = data.Patterns;
-  conePatterns_ = data.ConePatterns;
 }
 
 void ColorPalette::ReadChoice() {

@@ -46,7 +46,7 @@ class ColorPalette : public engine::System {
   ColorPalette& operator=(const ColorPalette&) = delete;
 
   // Reads the palettes and the player's choice, once, and offers the choice in the settings
-  // menu. Throws LoadError, naming the file and the member, for a data asset with a fault.
+  // menu. Throws LoadError, in the one form of content faults, for a data asset with a fault.
   // Painting loads on first use too; a fault found then is logged and leaves no palettes.
   void Load();
 
@@ -73,6 +73,8 @@ class ColorPalette : public engine::System {
   engine::Event<> OnPaletteChanged;
 
  private:
+  using Pattern = engine::Material::Pattern;
+
   struct Palette {
     std::string name;
     std::string label;
@@ -88,8 +90,8 @@ class ColorPalette : public engine::System {
   engine::Engine& engine_;
   bool loaded_ = false;
   std::vector<Palette> palettes_;
-  std::vector<engine::Material::Pattern> patterns_;      // by KeysColors
-  std::vector<engine::Material::Pattern> conePatterns_;  // by ConeState
+  std::vector<Pattern> patterns_;      // by KeysColors
+  std::vector<Pattern> conePatterns_;  // by ConeState
   int current_ = 0;
 };
 

@@ -308,7 +308,7 @@ TEST_F(Painting, TheConeOfAGuardShowsItsStateByColourAndPattern) {
   EXPECT_EQ(cone->GetMaterial(0)->GetPattern(), Pattern::None);
 }
 
-// A palette file with a fault is a content fault naming the file and the member.
+// A palette file with a fault is a content fault in the one form, naming the file and the member.
 TEST(PaletteFile, FaultsNameTheFileAndTheMember) {
   const std::string good =
       R"("Colors": ["#000000", "#111111", "#222222", "#333333", "#444444"], "Cones": ["#00000080", "#11111180", "#22222280"])";
@@ -318,17 +318,19 @@ TEST(PaletteFile, FaultsNameTheFileAndTheMember) {
     const char* message;
   };
   for (const Case& c : {
-           Case{R"({"Palettes": [], )" + patterns + "}", "member 'Palettes': needs at least one palette"},
+           Case{R"({"Palettes": [], )" + patterns + "}", "Palettes: expected at least one palette, got an empty list"},
            Case{R"({"Palettes": [{"Name": "A", "Colors": ["#000000"], "Cones": []}], )" + patterns + "}",
-                "member 'Palettes[0].Colors': needs one colour per key colour"},
+                "Palettes[0].Colors: expected 5 colours, for Blue, Green, Pink, Red and Yellow, got a list of 1 item"},
            Case{R"({"Palettes": [{"Name": "A", )" + good + R"(}, {"Name": "B", "Colors": ["#000000", "#111111", "red", "#333333", "#444444"], "Cones": ["#00000080", "#11111180", "#22222280"]}], )" + patterns + "}",
-                "member 'Palettes[1].Colors[2]': expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found \"red\""},
+                "Palettes[1].Colors[2]: expected a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a]), got \"red\""},
            Case{R"({"Palettes": [{"Name": "A", )" + good + R"(}, {"Name": "A", )" + good + "}], " + patterns + "}",
-                "member 'Palettes[1].Name': a second palette named \"A\""},
+                "Palettes[1].Name: a second palette of this name"},
            Case{R"({"Palettes": [{"Name": "A", )" + good + R"(}], "Patterns": ["Dots"], "ConePatterns": ["None", "Bars", "Diagonal"]})",
-                "member 'Patterns': needs one pattern per key colour"},
+                "Patterns: expected 5 patterns, for Blue, Green, Pink, Red and Yellow, got a list of 1 item"},
            Case{R"({"Palettes": [{"Name": "A", )" + good + R"(}], "Patterns": ["Dots", "Bars", "Zigzag", "Checks", "Polka"], "ConePatterns": ["None", "Bars", "Diagonal"]})",
-                "Patterns[4]"},
+                "Patterns[4]: expected one of None, Dots, Checks, Grid, Bars, Zigzag, Diagonal, Crosses, got \"Polka\""},
+           Case{R"({"Palettes": [{"Name": "A", "Colours": [], )" + good + "}], " + patterns + "}",
+                "Palettes[0].Colours: unknown key (known: Name, Label, Colors, Cones)"},
        }) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("sneak-palettes-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "data");
@@ -341,9 +343,7 @@ TEST(PaletteFile, FaultsNameTheFileAndTheMember) {
       palette.Load();
       ADD_FAILURE() << "accepted: " << c.text;
     } catch (const engine::LoadError& e) {
-      const std::string what = e.what();
-      EXPECT_NE(what.find((dir / "data" / "Palettes.json").string()), std::string::npos) << what;
-      EXPECT_NE(what.find(c.message), std::string::npos) << what;
+      EXPECT_EQ(std::string(e.what()), (dir / "data" / "Palettes.json").string() + ": " + c.message);
     }
     std::filesystem::remove_all(dir);
   }
