@@ -82,10 +82,10 @@ namespace {
 
 // What the publisher's settings menu reminds the player of.
 constexpr const char* kControlsReminder =
-    "Move: arrow keys or WASD, a pad's left stick or d-pad\n"
+    "Move: arrow keys or WASD; pad stick or d-pad\n"
     "Sneak at half speed: left Shift\n"
-    "Pause: Esc or the pad's Start\n"
-    "In menus on a pad: A or the letter shown, B to go back\n"
+    "Pause: Esc, or Start on a pad\n"
+    "Menus on a pad: the letter shown; B goes back\n"
     "Fullscreen: F11";
 
 }  // namespace

@@ -52,13 +52,22 @@ class Window {
   };
 
   // The window's place when not fullscreen, and whether it is fullscreen: what a later run
-  // opens with.
+  // opens with. Kept as a record (engine/save/Record.h) in this order.
   struct Placement {
-    int x = 0;
+    int x = 0;  // the top left corner on the desktop, in screen points
     int y = 0;
-    int width = 0;
+    int width = 0;  // screen points
     int height = 0;
     bool fullscreen = false;
+
+    template <class V>
+    static void Members(V& v) {
+      v("x", &Placement::x);
+      v("y", &Placement::y);
+      v("width", &Placement::width);
+      v("height", &Placement::height);
+      v("fullscreen", &Placement::fullscreen);
+    }
   };
 
   // Feeds keys, touches and pads that arrived since the last call into input, with positions

@@ -8,39 +8,19 @@
 
 namespace engine {
 
-namespace {
-
-struct StoredPlacement {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  bool fullscreen = false;
-
-  template <class V>
-  static void Members(V& v) {
-    v("x", &StoredPlacement::x);
-    v("y", &StoredPlacement::y);
-    v("width", &StoredPlacement::width);
-    v("height", &StoredPlacement::height);
-    v("fullscreen", &StoredPlacement::fullscreen);
-  }
-};
-
-}  // namespace
-
 std::optional<Window::Placement> WindowPlacement::Read(SaveStore& store, Log& log) {
   if (!store.HasKey(kKey)) return std::nullopt;
   const std::string text = store.GetString(kKey);
-  StoredPlacement stored;
+  Window::Placement stored;
   if (const ReadResult read = FromJson(text, stored); !read) {
     const std::string kept = store.KeepValueAside(kKey);
     log.Warning("the stored window placement does not read (" + read.error + "); it is kept as \"" + kept +
                 "\" and the window opens in its usual place");
     return std::nullopt;
   }
-  return Window::Placement{stored.x, stored.y, std::max(stored.width, kMinSize), std::max(stored.height, kMinSize),
-                           stored.fullscreen};
+  stored.width = std::max(stored.width, kMinSize);
+  stored.height = std::max(stored.height, kMinSize);
+  return stored;
 }
 
 void WindowPlacement::Apply(const Window::Placement& placement, Window::Settings& settings) {
@@ -52,8 +32,7 @@ void WindowPlacement::Apply(const Window::Placement& placement, Window::Settings
 }
 
 void WindowPlacement::Write(SaveStore& store, const Window::Placement& placement) {
-  const StoredPlacement stored{placement.x, placement.y, placement.width, placement.height, placement.fullscreen};
-  store.SetString(kKey, ToJson(stored));
+  store.SetString(kKey, ToJson(placement));
   store.Save();
 }
 

@@ -30,10 +30,12 @@ constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kRight{1.0f, 0.5f};
 // The settings page: its rows from the top, one above the other, and the reminder below them.
-constexpr float kRowHeight = 140.0f;
+constexpr Vec2 kRowSize{800.0f, 140.0f};
+// Each side of a row's label leaves room for an icon or a pad's letter.
+constexpr float kRowMargin = 110.0f;
 constexpr float kRowStep = 165.0f;
 constexpr float kFirstRow = -250.0f;
-constexpr float kReminderHeight = 420.0f;
+constexpr float kReminderHeight = 330.0f;
 
 // Builds the overlay's objects in code, each with its rectangle.
 class Builder {
@@ -255,17 +257,23 @@ void OverlayPublisher::BuildSettings(Object& root) {
   const bool windowed = render && render->HasWindow();
   // Sound, the game's choices, fullscreen where there is a window, about, close.
   const int rows = 3 + static_cast<int>(choices.size()) + (windowed ? 1 : 0);
-  const float height = -kFirstRow + static_cast<float>(rows) * kRowStep + kReminderHeight + 80.0f;
+  const float reminderHeight = ControlsReminder().empty() ? 0.0f : kReminderHeight;
+  const float height = -kFirstRow + static_cast<float>(rows) * kRowStep + reminderHeight + 80.0f;
 
   Object& settings = b.Fill(&root, "Settings");
   b.Image(settings, kBackdrop);
-  Object& panel = b.Node(&settings, "SettingsPanel", kCentre, {0, 0}, {880, height});
+  Object& panel = b.Node(&settings, "SettingsPanel", kCentre, {0, 0}, {kRowSize.x + 100.0f, height});
   b.Image(panel, kPanel, "RoundedPanel");
   b.Label(b.Node(&panel, "SettingsTitle", kTop, {0, -120}, {700, 100}), "Settings", 64, Color::White(), true);
   int row = 0;
   auto rowButton = [&](const std::string& name, std::string_view text, Text** label) -> Button& {
     const Vec2 at{0.0f, kFirstRow - static_cast<float>(row++) * kRowStep};
-    return b.MakeButton(panel, name.c_str(), kTop, at, {660, kRowHeight}, text, kButton, Color::White(), label);
+    Text* shown = nullptr;
+    Button& button = b.MakeButton(panel, name.c_str(), kTop, at, kRowSize, text, kButton, Color::White(), &shown);
+    shown->SetFontSize(44);
+    shown->GetObject().GetComponent<UIRect>()->SetSizeDelta({-2.0f * kRowMargin, 0.0f});
+    if (label) *label = shown;
+    return button;
   };
 
   Text* soundLabel = nullptr;
@@ -273,8 +281,7 @@ void OverlayPublisher::BuildSettings(Object& root) {
   sound.OnClick().AddListener([this] { ToggleSound(); });
   b.Shortcut(sound, PadButton::X, "X");
   soundLabel_ = HandleTo(soundLabel);
-  soundLabel->GetObject().GetComponent<UIRect>()->SetAnchoredPosition({20, 0});
-  soundIcon_ = HandleTo(&b.Image(b.Node(&sound.GetObject(), "SettingsSoundIcon", {0, 0.5f}, {80, 0}, {84, 84}),
+  soundIcon_ = HandleTo(&b.Image(b.Node(&sound.GetObject(), "SettingsSoundIcon", {0, 0.5f}, {62, 0}, {80, 80}),
                                  Color::White(), "SoundOn"));
 
   choiceRows_.clear();
@@ -296,9 +303,10 @@ void OverlayPublisher::BuildSettings(Object& root) {
   b.Shortcut(close, PadButton::B, "B");
 
   if (!ControlsReminder().empty()) {
-    Object& reminder = b.Node(&panel, "SettingsControls", kBottom, {0, 50 + kReminderHeight * 0.5f}, {780, kReminderHeight});
+    Object& reminder =
+        b.Node(&panel, "SettingsControls", kBottom, {0, 40 + kReminderHeight * 0.5f}, {kRowSize.x, kReminderHeight});
     b.Label(b.Node(&reminder, "SettingsControlsTitle", kTop, {0, -30}, {780, 60}), "Controls", 40, kGold, true);
-    b.Label(b.Node(&reminder, "SettingsControlsText", kCentre, {0, -40}, {780, kReminderHeight - 80.0f}),
+    b.Label(b.Node(&reminder, "SettingsControlsText", kCentre, {0, -40}, {kRowSize.x, kReminderHeight - 80.0f}),
             ControlsReminder(), 32, Color::White(), false, TextAnchor::UpperLeft);
   }
   settingsPanel_ = HandleTo(&settings);
