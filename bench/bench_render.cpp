@@ -27,9 +27,12 @@ std::string Vec(float x, float y, float z) {
   return buf;
 }
 
+// Appended rather than added up: GCC 12 at -O3 reads that chain as a copy out of bounds (a
+// false -Warray-bounds).
 std::string Renderer(const char* mesh, const char* material) {
-  return std::string(R"({"type": "MeshFilter", "_mesh": ")") + mesh + R"("}, {"type": "MeshRenderer", "_materials": [")" +
-         material + R"("]})";
+  std::string s = R"({"type": "MeshFilter", "_mesh": ")";
+  s.append(mesh).append(R"("}, {"type": "MeshRenderer", "_materials": [")").append(material).append(R"("]})");
+  return s;
 }
 
 std::string BusyLevel() {

@@ -23,7 +23,9 @@ std::string Show(const JsonPath& path) {
   std::string shown;
   for (const Step& step : path) {
     if (!step.member) {
-      shown += "[" + std::to_string(step.index) + "]";
+      // Appended piece by piece: GCC 12 at -O3 reads "[" + text + "]" as an oversized copy (a
+      // false -Wstringop-overflow).
+      shown.append(1, '[').append(std::to_string(step.index)).append(1, ']');
       continue;
     }
     if (!shown.empty()) shown += '.';

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "engine/core/SlotPool.h"
 #include "engine/nav/NavMeshInternals.h"
 
 namespace engine {
@@ -45,8 +46,6 @@ Vec3 ToVec3(const float* v) { return {v[0], v[1], v[2]}; }
 
 struct NavCrowd::Impl {
   struct Agent {
-    bool live = false;
-    std::uint32_t generation = 0;
     bool enabled = true;
     int crowdIndex = -1;  // -1 while off or off the mesh
     bool walking = false;
@@ -63,12 +62,6 @@ struct NavCrowd::Impl {
     crowd->init(std::max(capacity, 1), maxRadius, mesh.mesh.get());
     crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
     crowd->getEditableFilter(0)->setExcludeFlags(0);
-  }
-
-  Agent* Find(NavAgentId id) {
-    if (id.index >= agents.size()) return nullptr;
-    Agent& agent = agents[id.index];
-    return agent.live && agent.generation == id.generation ? &agent : nullptr;
   }
 
   dtCrowdAgentParams Params(const Agent& agent) const {
@@ -156,30 +149,29 @@ struct NavCrowd::Impl {
 
   void Update(float dt) {
     crowd->update(dt, nullptr);
-    for (Agent& agent : agents) {
-      if (!agent.live || agent.crowdIndex < 0) continue;
+    agents.ForEach([&](Agent& agent) {
+      if (agent.crowdIndex < 0) return;
       const dtCrowdAgent& state = *crowd->getAgent(agent.crowdIndex);
       agent.position = ToVec3(state.npos);
-      if (!agent.walking) continue;
+      if (!agent.walking) return;
       if (state.targetState == DT_CROWDAGENT_TARGET_FAILED ||
           (state.targetState == DT_CROWDAGENT_TARGET_VALID &&
            RemainingInSight(state, agent.settings.height) <= ArrivalDistance(agent))) {
         Halt(agent);
-        continue;
+        return;
       }
       agent.velocity = ToVec3(state.vel);
       const Vec3 flat{agent.velocity.x, 0.0f, agent.velocity.z};
       if (glm::length(flat) > kTurnMinSpeed) {
         agent.rotation = RotateTowards(agent.rotation, FromYaw(YawOf(flat)), agent.settings.angularSpeed * dt);
       }
-    }
+    });
   }
 
   const NavMesh::Impl& mesh;
   float maxRadius = 1.0f;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
-  std::vector<Agent> agents;
-  std::vector<std::uint32_t> freeAgents;
+  SlotPool<NavAgentId, Agent> agents{"agent"};
 };
 
 NavCrowd::NavCrowd(const NavMesh& mesh, int capacity) : impl_(std::make_unique<Impl>(mesh, capacity)) {}
@@ -188,42 +180,31 @@ NavCrowd::~NavCrowd() = default;
 
 NavAgentId NavCrowd::AddAgent(Vec3 position, Quat rotation, const NavAgentSettings& settings) {
   Impl& impl = *impl_;
-  std::uint32_t slot;
-  if (!impl.freeAgents.empty()) {
-    slot = impl.freeAgents.back();
-    impl.freeAgents.pop_back();
-  } else {
-    slot = static_cast<std::uint32_t>(impl.agents.size());
-    impl.agents.emplace_back();
-  }
-  Impl::Agent& agent = impl.agents[slot];
-  agent.live = true;
+  const NavAgentId id = impl.agents.Add();
+  Impl::Agent& agent = impl.agents[id.index];
   agent.settings = Sanitised(settings);
   agent.position = Finite(position) ? position : Vec3{0.0f};
   agent.rotation = rotation;
   impl.Place(agent);
-  return {slot, agent.generation};
+  return id;
 }
 
 void NavCrowd::RemoveAgent(NavAgentId id) {
-  Impl::Agent* agent = impl_->Find(id);
+  Impl::Agent* agent = impl_->agents.Get(id);
   if (!agent) return;
   impl_->Unplace(*agent);
-  const std::uint32_t next = agent->generation + 1;
-  *agent = Impl::Agent{};
-  agent->generation = next;
-  impl_->freeAgents.push_back(id.index);
+  impl_->agents.Remove(id);
 }
 
-bool NavCrowd::Exists(NavAgentId id) const { return impl_->Find(id) != nullptr; }
+bool NavCrowd::Exists(NavAgentId id) const { return impl_->agents.Contains(id); }
 
 bool NavCrowd::IsOnMesh(NavAgentId id) const {
-  const Impl::Agent* agent = impl_->Find(id);
+  const Impl::Agent* agent = impl_->agents.Get(id);
   return agent && agent->crowdIndex >= 0;
 }
 
 void NavCrowd::SetEnabled(NavAgentId id, bool enabled) {
-  Impl::Agent* agent = impl_->Find(id);
+  Impl::Agent* agent = impl_->agents.Get(id);
   if (!agent || agent->enabled == enabled) return;
   agent->enabled = enabled;
   if (enabled) {
@@ -234,12 +215,12 @@ void NavCrowd::SetEnabled(NavAgentId id, bool enabled) {
 }
 
 bool NavCrowd::Enabled(NavAgentId id) const {
-  const Impl::Agent* agent = impl_->Find(id);
+  const Impl::Agent* agent = impl_->agents.Get(id);
   return agent && agent->enabled;
 }
 
 void NavCrowd::Warp(NavAgentId id, Vec3 position) {
-  Impl::Agent* agent = impl_->Find(id);
+  Impl::Agent* agent = impl_->agents.Get(id);
   if (!agent || !Finite(position)) return;
   // The crowd has no teleport; a new slot it is (which is why no crowd index leaves here).
   impl_->Unplace(*agent);
@@ -249,7 +230,7 @@ void NavCrowd::Warp(NavAgentId id, Vec3 position) {
 
 bool NavCrowd::SetDestination(NavAgentId id, Vec3 target) {
   Impl& impl = *impl_;
-  Impl::Agent* agent = impl.Find(id);
+  Impl::Agent* agent = impl.agents.Get(id);
   if (!agent || agent->crowdIndex < 0 || !Finite(target)) return false;
   dtPolyRef ref = 0;
   Vec3 nearest{0.0f};
@@ -271,57 +252,57 @@ bool NavCrowd::SetDestination(NavAgentId id, Vec3 target) {
 }
 
 void NavCrowd::Stop(NavAgentId id) {
-  if (Impl::Agent* agent = impl_->Find(id)) impl_->Halt(*agent);
+  if (Impl::Agent* agent = impl_->agents.Get(id)) impl_->Halt(*agent);
 }
 
 bool NavCrowd::HasDestination(NavAgentId id) const {
-  const Impl::Agent* agent = impl_->Find(id);
+  const Impl::Agent* agent = impl_->agents.Get(id);
   return agent && agent->walking;
 }
 
 Vec3 NavCrowd::Destination(NavAgentId id) const {
-  const Impl::Agent* agent = impl_->Find(id);
+  const Impl::Agent* agent = impl_->agents.Get(id);
   return agent ? agent->destination : Vec3{0.0f};
 }
 
 NavAgentSettings NavCrowd::Settings(NavAgentId id) const {
-  const Impl::Agent* agent = impl_->Find(id);
+  const Impl::Agent* agent = impl_->agents.Get(id);
   return agent ? agent->settings : NavAgentSettings{};
 }
 
 void NavCrowd::SetSpeed(NavAgentId id, float speed) {
-  Impl::Agent* agent = impl_->Find(id);
+  Impl::Agent* agent = impl_->agents.Get(id);
   if (!agent) return;
   agent->settings.speed = NonNegative(speed, agent->settings.speed);
   impl_->UpdateParams(*agent);
 }
 
 void NavCrowd::SetAcceleration(NavAgentId id, float acceleration) {
-  Impl::Agent* agent = impl_->Find(id);
+  Impl::Agent* agent = impl_->agents.Get(id);
   if (!agent) return;
   agent->settings.acceleration = NonNegative(acceleration, agent->settings.acceleration);
   impl_->UpdateParams(*agent);
 }
 
 void NavCrowd::SetAngularSpeed(NavAgentId id, float degreesPerSecond) {
-  if (Impl::Agent* agent = impl_->Find(id)) {
+  if (Impl::Agent* agent = impl_->agents.Get(id)) {
     agent->settings.angularSpeed = NonNegative(degreesPerSecond, agent->settings.angularSpeed);
   }
 }
 
 void NavCrowd::SetStoppingDistance(NavAgentId id, float distance) {
-  if (Impl::Agent* agent = impl_->Find(id)) {
+  if (Impl::Agent* agent = impl_->agents.Get(id)) {
     agent->settings.stoppingDistance = NonNegative(distance, agent->settings.stoppingDistance);
   }
 }
 
 Vec3 NavCrowd::Velocity(NavAgentId id) const {
-  const Impl::Agent* agent = impl_->Find(id);
+  const Impl::Agent* agent = impl_->agents.Get(id);
   return agent ? agent->velocity : Vec3{0.0f};
 }
 
 void NavCrowd::SetVelocity(NavAgentId id, Vec3 velocity) {
-  Impl::Agent* agent = impl_->Find(id);
+  Impl::Agent* agent = impl_->agents.Get(id);
   if (!agent || !agent->walking || !Finite(velocity)) return;
   dtCrowdAgent* state = impl_->crowd->getEditableAgent(agent->crowdIndex);
   dtVcopy(state->vel, &velocity.x);
@@ -329,17 +310,17 @@ void NavCrowd::SetVelocity(NavAgentId id, Vec3 velocity) {
 }
 
 Vec3 NavCrowd::Position(NavAgentId id) const {
-  const Impl::Agent* agent = impl_->Find(id);
+  const Impl::Agent* agent = impl_->agents.Get(id);
   return agent ? agent->position : Vec3{0.0f};
 }
 
 Quat NavCrowd::Rotation(NavAgentId id) const {
-  const Impl::Agent* agent = impl_->Find(id);
+  const Impl::Agent* agent = impl_->agents.Get(id);
   return agent ? agent->rotation : Quat{1, 0, 0, 0};
 }
 
 void NavCrowd::SetRotation(NavAgentId id, Quat rotation) {
-  if (Impl::Agent* agent = impl_->Find(id)) agent->rotation = rotation;
+  if (Impl::Agent* agent = impl_->agents.Get(id)) agent->rotation = rotation;
 }
 
 void NavCrowd::Update(float dt) {
@@ -351,8 +332,8 @@ void NavCrowd::DebugDraw(DebugGeometry& out) const {
   constexpr Color kAgent{1.0f, 0.4f, 0.2f, 1.0f};
   constexpr Color kPath{1.0f, 0.8f, 0.3f, 1.0f};
   constexpr int kSegments = 16;
-  for (const Impl::Agent& agent : impl_->agents) {
-    if (!agent.live || agent.crowdIndex < 0) continue;
+  impl_->agents.ForEach([&](const Impl::Agent& agent) {
+    if (agent.crowdIndex < 0) return;
     const float r = agent.settings.radius;
     for (int i = 0; i < kSegments; ++i) {
       const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kSegments;
@@ -360,7 +341,7 @@ void NavCrowd::DebugDraw(DebugGeometry& out) const {
       out.AddLine(agent.position + Vec3{r * std::cos(a0), 0, r * std::sin(a0)},
                   agent.position + Vec3{r * std::cos(a1), 0, r * std::sin(a1)}, kAgent);
     }
-    if (!agent.walking) continue;
+    if (!agent.walking) return;
     const dtCrowdAgent& state = *impl_->crowd->getAgent(agent.crowdIndex);
     Vec3 from = agent.position;
     for (int c = 0; c < state.ncorners; ++c) {
@@ -368,7 +349,7 @@ void NavCrowd::DebugDraw(DebugGeometry& out) const {
       out.AddLine(from, corner, kPath);
       from = corner;
     }
-  }
+  });
 }
 
 }  // namespace engine

@@ -1,27 +1,21 @@
 #pragma once
 // Agents walking a navmesh: paths, steering around each other, arrival.
 
-#include <cstdint>
-#include <limits>
 #include <memory>
 
 #include "engine/core/DebugGeometry.h"
 #include "engine/core/Math.h"
+#include "engine/core/SlotId.h"
 #include "engine/nav/NavAgentSettings.h"
 #include "engine/nav/NavMesh.h"
 
 namespace engine {
 
-struct NavAgentId {
-  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  std::uint32_t index = kNone;
-  std::uint32_t generation = 0;
+using NavAgentId = SlotId<struct NavAgentTag>;
 
-  bool IsNone() const { return index == kNone; }
-  friend bool operator==(const NavAgentId&, const NavAgentId&) = default;
-};
-
-// Ids of removed agents stay harmless: setters ignore them, getters return defaults.
+// A none id is ignored: setters do nothing, getters return defaults. Using the id of a
+// removed agent is the caller's fault: debug and sanitizer builds stop there
+// (engine/core/SlotPool.h), optimised builds treat it as none. Exists asks safely.
 class NavCrowd {
  public:
   static constexpr int kDefaultCapacity = 128;

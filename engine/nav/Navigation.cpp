@@ -87,6 +87,8 @@ void Navigation::SceneBuilt(Scene& scene) {
 
 void Navigation::SceneLoaded(Scene& scene) {
   if (&scene != bakedScene_) return;
+  // Ids of the old crowd mean nothing to the new one.
+  for (NavMeshAgent* agent : agents_) agent->id_ = {};
   crowd_.reset();
   mesh_ = std::move(baked_);
   meshScene_ = &scene;

@@ -95,10 +95,6 @@ void Physics::OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vect
   }
 }
 
-std::optional<RaycastHit> Physics::DirectViewHit(Vec3 from, Vec3 to, LayerMask mask) const {
-  return InSceneTerms(world_.DirectViewHit(from, to, mask.bits));
-}
-
 std::optional<RaycastHit> Physics::InSceneTerms(const std::optional<RayHit>& hit) const {
   if (!hit) return std::nullopt;
   Collider* collider = ColliderOf(hit->collider);
@@ -106,9 +102,15 @@ std::optional<RaycastHit> Physics::InSceneTerms(const std::optional<RayHit>& hit
   return RaycastHit{hit->point, hit->normal, hit->distance, collider, BodyOf(hit->body)};
 }
 
-Collider* Physics::ColliderOf(ColliderId id) const { return FromUserData<Collider>(world_.ColliderUserData(id)); }
+// Contact events may name colliders and bodies removed since they were queued; those have no
+// component any more.
+Collider* Physics::ColliderOf(ColliderId id) const {
+  return world_.Exists(id) ? FromUserData<Collider>(world_.ColliderUserData(id)) : nullptr;
+}
 
-RigidBody* Physics::BodyOf(BodyId id) const { return FromUserData<RigidBody>(world_.BodyUserData(id)); }
+RigidBody* Physics::BodyOf(BodyId id) const {
+  return world_.Exists(id) ? FromUserData<RigidBody>(world_.BodyUserData(id)) : nullptr;
+}
 
 // ---- The step -----------------------------------------------------------------------------
 

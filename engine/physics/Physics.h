@@ -34,9 +34,6 @@ class Physics final : public System {
                                     const RigidBody* ignore = nullptr) const;
   // Every solid collider on mask touching the sphere, in the order they were made, into out.
   void OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& out) const;
-  // The first collider on mask met by a ray from one unit above from towards to, one unit
-  // longer than the distance between them.
-  std::optional<RaycastHit> DirectViewHit(Vec3 from, Vec3 to, LayerMask mask) const;
 
   void DebugDraw(DebugGeometry& out) const { world_.DebugDraw(out); }
 

@@ -1,29 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
+
+#include "engine/core/SlotId.h"
 
 namespace engine {
 
-// Stable references to the records of a PhysicsWorld. A slot index plus a generation: an id
-// whose record was removed stays invalid even after its slot is reused.
-struct BodyId {
-  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  std::uint32_t index = kNone;
-  std::uint32_t generation = 0;
-
-  bool IsNone() const { return index == kNone; }
-  friend bool operator==(const BodyId&, const BodyId&) = default;
-};
-
-struct ColliderId {
-  static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-  std::uint32_t index = kNone;
-  std::uint32_t generation = 0;
-
-  bool IsNone() const { return index == kNone; }
-  friend bool operator==(const ColliderId&, const ColliderId&) = default;
-};
+// Stable references to the records of a PhysicsWorld.
+using BodyId = SlotId<struct BodyTag>;
+using ColliderId = SlotId<struct ColliderTag>;
 
 // Layers 0..31; a mask has bit n set for layer n.
 inline constexpr int kLayerCount = 32;

@@ -1,7 +1,9 @@
 #pragma once
 // The rigid-body world: bodies, colliders on layers, a fixed-step simulation, contact and
 // trigger events collected per step and handed out afterwards, ray and overlap queries.
-// Ids of removed records stay harmless: setters ignore them, getters return defaults.
+// A none id is ignored: setters do nothing, getters return defaults. Using the id of a
+// removed record is the caller's fault: debug and sanitizer builds stop there
+// (engine/core/SlotPool.h), optimised builds treat it as none. Exists asks safely.
 
 #include <cstdint>
 #include <memory>
@@ -108,9 +110,6 @@ class PhysicsWorld {
                                 std::uint32_t mask = kAllLayers, BodyId ignore = {}) const;
   // Every solid collider on mask touching the sphere, in creation order, into out.
   void OverlapSphere(Vec3 centre, float radius, std::uint32_t mask, std::vector<ColliderId>& out) const;
-  // The first collider on mask met by a ray from one unit above from towards to, one unit
-  // longer than the distance between them; none when from and to coincide.
-  std::optional<RayHit> DirectViewHit(Vec3 from, Vec3 to, std::uint32_t mask) const;
 
   // Appends an outline of every collider in the simulation.
   void DebugDraw(DebugGeometry& out) const;

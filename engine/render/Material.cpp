@@ -7,9 +7,10 @@ namespace engine {
 Material::Material(std::string name, Shader shader, Surface surface)
     : name_(std::move(name)), shader_(shader), surface_(surface) {
   SetColor(kBaseColor, Color::White());
-  if (shader == Shader::HidingSpot) {
+  if (shader == Shader::Stripes) {
     SetColor(kColorB, Color::White());
     SetFloat(kBlend, 0.0f);
+    SetFloat(kStripeWidth, kDefaultStripeWidth);
   }
 }
 

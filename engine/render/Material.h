@@ -18,8 +18,9 @@ namespace engine {
 // The shaders and the properties they read:
 //   Lit         _BaseColor; lit by the sun and the sky
 //   Unlit       _BaseColor; flat, for the vision cones
-//   HidingSpot  _BaseColor, _ColorB, _Blend: lit; its own striped look at _Blend 0 moves to a
-//               plain _ColorB as _Blend rises to 1
+//   Stripes     _BaseColor, _ColorB, _Blend, _StripeWidth: lit; _BaseColor with faint diagonal
+//               stripes _StripeWidth metres wide (along a world axis) at _Blend 0, moving to a
+//               plain _ColorB as _Blend rises to 1. The hiding spots wear it.
 // A transparent surface takes its opacity from the alpha of _BaseColor (and of _ColorB as it
 // blends in) and is drawn after the opaque ones, farthest first.
 //
@@ -30,14 +31,17 @@ namespace engine {
 // marks thin the colour out instead. Patterns tell surfaces apart without their hue.
 class Material {
  public:
-  enum class Shader : std::uint8_t { Lit, Unlit, HidingSpot };
+  enum class Shader : std::uint8_t { Lit, Unlit, Stripes };
   enum class Surface : std::uint8_t { Opaque, Transparent };
 
   static constexpr std::int32_t kBaseColor = HashName("_BaseColor");
   static constexpr std::int32_t kColorB = HashName("_ColorB");
   static constexpr std::int32_t kBlend = HashName("_Blend");
+  static constexpr std::int32_t kStripeWidth = HashName("_StripeWidth");
+  static constexpr float kDefaultStripeWidth = 1.0f / 3.0f;  // metres
 
-  // Starts white; a hiding spot also starts with a white _ColorB at _Blend 0.
+  // Starts white; Stripes also starts with a white _ColorB at _Blend 0 and stripes of the
+  // default width.
   explicit Material(std::string name = {}, Shader shader = Shader::Lit, Surface surface = Surface::Opaque);
 
   const std::string& Name() const { return name_; }

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 constexpr std::pair<const char*, Material::Shader> kShaders[] = {
-    {"Lit", Material::Shader::Lit}, {"Unlit", Material::Shader::Unlit}, {"HidingSpot", Material::Shader::HidingSpot}};
+    {"Lit", Material::Shader::Lit}, {"Unlit", Material::Shader::Unlit}, {"Stripes", Material::Shader::Stripes}};
 constexpr std::pair<const char*, Material::Surface> kSurfaces[] = {{"Opaque", Material::Surface::Opaque},
                                                                    {"Transparent", Material::Surface::Transparent}};
 
@@ -28,6 +28,8 @@ Material ReadMaterialFile(std::string_view text, const std::string& file, std::s
     for (const JsonCursor& c : colors->Members()) material.SetColor(c.Key(), ReadColor(c));
   if (const auto floats = in.Optional("floats"))
     for (const JsonCursor& f : floats->Members()) material.SetFloat(f.Key(), f.Float());
+  if (material.GetShader() == Material::Shader::Stripes && !(material.GetFloat(Material::kStripeWidth) > 0.0f))
+    in.Member("floats").FailAt("_StripeWidth", "must be above 0");
   return material;
 }
 

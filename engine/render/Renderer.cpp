@@ -270,11 +270,14 @@ void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
     case Material::Shader::Unlit:
       inst.params.z = 1.0f;
       break;
-    case Material::Shader::HidingSpot:
+    case Material::Shader::Stripes: {
       inst.colorB = ToVec4(material.GetColor(Material::kColorB));
       inst.params.x = material.GetFloat(Material::kBlend);
-      inst.params.y = 0.12f;  // the spot's own striped look
+      inst.params.y = 0.12f;  // faint: the stripes mark the surface without hiding its colour
+      const float width = material.GetFloat(Material::kStripeWidth);
+      inst.params.w = width > 0.0f ? width : Material::kDefaultStripeWidth;
       break;
+    }
   }
 
   Item item;

@@ -78,7 +78,8 @@ float PatternMark(vec3 n) {
 void main() {
   vec3 n = normalize(vNormal);
   vec4 own = vColorA;
-  float band = step(0.5, fract((vWorld.x + vWorld.z + vWorld.y) * 1.5));
+  // Light and dark bands of one width each, across the world's diagonal.
+  float band = step(0.5, fract((vWorld.x + vWorld.z + vWorld.y) * 0.5 / max(vParams.w, 1e-4)));
   own.rgb *= 1.0 - vParams.y * band;
   float mark = PatternMark(n) * vPattern.z;
   if (vPattern.w > 0.5) {

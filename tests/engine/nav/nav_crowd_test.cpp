@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/SlotPool.h"
 #include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMesh.h"
 
@@ -92,6 +94,29 @@ TEST_F(NavCrowdTest, SwitchedOffAgentStaysWhereItIs) {
   crowd->SetEnabled(agent, true);
   EXPECT_LT(glm::distance(crowd->Position(agent), switchedOffAt), 0.05f);
   EXPECT_FALSE(crowd->HasDestination(agent));
+}
+
+// Like the physics world's ids: a checked build stops at a removed agent's id, an optimised one
+// ignores it, and never does it reach the agent that took its slot.
+TEST_F(NavCrowdTest, AnIdOfARemovedAgentStopsACheckedBuildAndNeverReachesTheSlotsNewAgent) {
+  const NavAgentId gone = Agent({-5, 0, -5});
+  crowd->RemoveAgent(gone);
+  const NavAgentId agent = Agent({5, 0, -5});
+  ASSERT_EQ(agent.index, gone.index) << "the slot is reused";
+  EXPECT_FALSE(crowd->Exists(gone));
+
+  const std::function<void()> uses[] = {
+      [&] { crowd->SetDestination(gone, {5, 0, 5}); },
+      [&] { crowd->Warp(gone, {0, 0, 5}); },
+      [&] { static_cast<void>(crowd->Position(gone)); },
+      [&] { crowd->RemoveAgent(gone); },
+  };
+  for (const auto& use : uses) {
+    if constexpr (kCheckStaleIds) EXPECT_DEATH(use(), "stale agent id");
+    else use();
+  }
+  EXPECT_FALSE(crowd->HasDestination(agent));
+  EXPECT_NEAR(crowd->Position(agent).x, 5.0f, 0.01f);
 }
 
 }  // namespace

@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "engine/app/Harness.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
-#include "engine/physics/HasDirectView.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
@@ -111,14 +109,6 @@ TEST_F(PhysicsScene, ContactsReachTheCollidersObjectAndItsBodysObjectWithNormals
   h.Step(1, 0.02f);
   const std::vector<std::string> teleported = ListenerOn("Wall").Take();
   EXPECT_NE(std::find(teleported.begin(), teleported.end(), "enter Body"), teleported.end());
-}
-
-TEST_F(PhysicsScene, DirectViewIsDecidedByTheFirstColliderMet) {
-  const Physics& physics = *h.GetEngine().GetSystem<Physics>();
-  const LayerMask all{kAllLayers};
-  EXPECT_FALSE(HasDirectView<BoxCollider>(physics, {-3, 0, 0}, {2, 0, 0}, all)) << "the hero stands in the way";
-  EXPECT_TRUE(HasDirectView<BoxCollider>(physics, {-3, 2.5f, 0}, {2, 2.5f, 0}, all)) << "over the hero's head";
-  EXPECT_FALSE(HasDirectView<BoxCollider>(physics, {-3, 2.5f, 0}, {-3, 2.5f, 0}, all)) << "no direction";
 }
 
 TEST_F(PhysicsScene, TriggerExitsComeWhenTheZoneIsDeactivatedOrDestroyed) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/SlotPool.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -348,6 +349,48 @@ TEST_F(PhysicsWorldTest, ExplosionForceFallsOffLinearlyWithDistanceAndIgnoresMas
       EXPECT_GT(glm::dot(glm::normalize(v), glm::normalize(c.position - Vec3{0, 1, 0})), 0.999f);
     }
   }
+}
+
+// Using the id of a removed record is the caller's fault: checked builds (debug, sanitizers)
+// stop right there; optimised builds ignore it, and the record that took its slot is left alone.
+TEST_F(PhysicsWorldTest, AnIdOfARemovedRecordStopsACheckedBuildAndNeverReachesTheSlotsNewRecord) {
+  const BodyId body = world.CreateBody(Body({0, 1, 0}, false));
+  const ColliderId collider = world.CreateCollider(Sphere(0.5f), body);
+  world.RemoveCollider(collider);
+  world.RemoveBody(body);
+  const BodyId newBody = world.CreateBody(Body({3, 1, 0}, false));
+  const ColliderId newCollider = world.CreateCollider(Sphere(0.5f, {0, 0, 0}, 2), newBody);
+  ASSERT_EQ(newBody.index, body.index) << "the slot is reused";
+  ASSERT_EQ(newCollider.index, collider.index);
+  EXPECT_NE(newBody, body);
+  EXPECT_FALSE(world.Exists(body));
+  EXPECT_FALSE(world.Exists(collider));
+
+  struct Case {
+    const char* name;
+    std::function<void()> use;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"setting a velocity", [&] { world.SetLinearVelocity(body, {1, 0, 0}); }, "stale body id"},
+      {"reading a position", [&] { static_cast<void>(world.BodyPosition(body)); }, "stale body id"},
+      {"removing a body twice", [&] { world.RemoveBody(body); }, "stale body id"},
+      {"attaching a collider", [&] { world.CreateCollider(Sphere(0.5f), body); }, "stale body id"},
+      {"skipping a body in a ray cast", [&] { world.RayCast({0, 1, -5}, {0, 0, 1}, 10, kAllLayers, body); },
+       "stale body id"},
+      {"moving a collider to a layer", [&] { world.SetColliderLayer(collider, 3); }, "stale collider id"},
+      {"reading a collider's body", [&] { static_cast<void>(world.ColliderBody(collider)); }, "stale collider id"},
+      {"removing a collider twice", [&] { world.RemoveCollider(collider); }, "stale collider id"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if constexpr (kCheckStaleIds) EXPECT_DEATH(c.use(), c.message);
+    else c.use();
+  }
+  EXPECT_EQ(world.LinearVelocity(newBody), Vec3{0.0f});
+  EXPECT_NEAR(world.BodyPosition(newBody).x, 3.0f, 1e-6f);
+  EXPECT_EQ(world.ColliderLayer(newCollider), 2);
+  EXPECT_EQ(world.ColliderBody(newCollider), newBody);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST_F(Headless, MaterialInstancesArePerRenderer) {
   other->SetMaterial(0, blue);
   other->GetMaterial()->SetFloat("_Blend", 1.0f);
   EXPECT_FLOAT_EQ(blue->GetFloat("_Blend"), 0.0f);
-  EXPECT_EQ(other->GetMaterial()->GetShader(), Material::Shader::HidingSpot);
+  EXPECT_EQ(other->GetMaterial()->GetShader(), Material::Shader::Stripes);
 }
 
 TEST_F(Headless, MainCameraIsTheTaggedOneAndFoundAgainAfterASceneChange) {
@@ -105,16 +105,19 @@ TEST_F(Headless, RenderFieldFaultsNameTheField) {
 TEST(MaterialFileTest, ReadsShaderSurfaceColoursAndFloats) {
   const Material m = ReadMaterialFile(R"({
       // a comment is fine
-      "shader": "HidingSpot", "surface": "Transparent",
+      "shader": "Stripes", "surface": "Transparent",
       "colors": { "_BaseColor": "#FF000080", "_ColorB": [0, 0, 1] },
-      "floats": { "_Blend": 0.25 } })",
+      "floats": { "_Blend": 0.25, "_StripeWidth": 0.5 } })",
                                       "Spot.json", "Spot");
   EXPECT_EQ(m.Name(), "Spot");
-  EXPECT_EQ(m.GetShader(), Material::Shader::HidingSpot);
+  EXPECT_EQ(m.GetShader(), Material::Shader::Stripes);
   EXPECT_EQ(m.GetSurface(), Material::Surface::Transparent);
   EXPECT_NEAR(m.GetColor().a, 128.0f / 255.0f, 1e-6f);
   EXPECT_EQ(m.GetColor("_ColorB"), (Color{0, 0, 1, 1}));
   EXPECT_FLOAT_EQ(m.GetFloat("_Blend"), 0.25f);
+  EXPECT_FLOAT_EQ(m.GetFloat("_StripeWidth"), 0.5f);
+  const Material striped = ReadMaterialFile(R"({ "shader": "Stripes" })", "Striped.json", "Striped");
+  EXPECT_FLOAT_EQ(striped.GetFloat(Material::kStripeWidth), Material::kDefaultStripeWidth) << "the default width";
   const Material plain = ReadMaterialFile("{}", "Plain.json", "Plain");
   EXPECT_EQ(plain.GetShader(), Material::Shader::Lit);
   EXPECT_EQ(plain.GetColor(), Color::White());
@@ -132,6 +135,7 @@ TEST(MaterialFileTest, FaultsNameFileAndField) {
       {"{ \"colors\": { \"_BaseColor\": \"red\" } }", "colors._BaseColor"},
       {"{ \"colors\": [1, 0, 0] }", "colors"},
       {"{ \"floats\": { \"_Blend\": \"half\" } }", "floats._Blend"},
+      {"{ \"shader\": \"Stripes\", \"floats\": { \"_StripeWidth\": 0 } }", "floats._StripeWidth: must be above 0"},
       {"{ \"colour\": {} }", "colour"},
       {"{ \"shader\": ", "not valid JSON"},
       // A number beyond a double is not a parse error to the JSON library but its own kind.

@@ -160,6 +160,32 @@ TEST_F(RoomPicture, APatternMarksTheSurfaceInRepeatsAlongTheWorldAxes) {
   ExpectNear(At({-2.5f, 0.0f, 1.5f}), Over(floor, {1, 1, 0, 0.2f}), "a bar thins the cone out");
 }
 
+// Along the spot's top (y = 1, z = 3) the bands run across x + y + z: light where that sum,
+// divided by twice the width, has a fraction below one half, dark (12% darker) above.
+TEST_F(RoomPicture, HidingSpotStripesAreAsWideAsItsMaterialSays) {
+  Material* spot = harness_->Get<MeshRenderer>("Spot")->GetMaterial();
+  const Rgba light = Shade(kSpotOwn, kFacingUp);
+  const Rgba dark = Shade({kSpotOwn.r * 0.88f, kSpotOwn.g * 0.88f, kSpotOwn.b * 0.88f, 1.0f}, kFacingUp);
+  ASSERT_GT(light[1] - dark[1], kTolerance + 8) << "the bands must be told apart";
+  struct Band {
+    float width;
+    float x;
+    bool dark;
+  };
+  const Band bands[] = {
+      {1.0f / 3.0f, -2.5f, false},                   // sum 1.5: fraction 0.25 of 2/3
+      {1.0f, -2.5f, true},                           // sum 1.5: 0.75 of 2
+      {0.25f, -2.875f, false}, {0.25f, -2.625f, true},  // sums 1.125 and 1.375: 0.25 and 0.75 of 0.5
+      {0.25f, -2.375f, false}, {0.25f, -2.125f, true},
+  };
+  for (const Band& b : bands) {
+    SCOPED_TRACE(::testing::Message() << "width " << b.width << " at x " << b.x);
+    spot->SetFloat(Material::kStripeWidth, b.width);
+    Shoot();
+    ExpectNear(At({b.x, 1.0f, 3.0f}), b.dark ? dark : light, b.dark ? "dark band" : "light band");
+  }
+}
+
 TEST_F(RoomPicture, RebuiltConeLeavesNoStaleTriangles) {
   BuildCone(*cone_, 60.0f, 4.0f);
   Shoot();
