@@ -48,7 +48,6 @@ enum class PauseReason : std::uint8_t {
   Settings,  // the publisher's settings menu is open
   Menu,      // the game's own pause menu is open
 };
-inline constexpr int kPauseReasonCount = 4;
 // "window", "advert", "settings", "menu": the names the trace writes.
 const char* NameOf(PauseReason reason);
 
