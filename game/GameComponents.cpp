@@ -27,11 +27,14 @@
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
+#include "game/ui/LosePanal.h"
+#include "game/ui/MoneyCounterUI.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIIconPointer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WinPanal.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/WeaponsSpawn.h"
 
@@ -70,6 +73,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
+  registry.Add<LosePanal>("LosePanal");
+  registry.Add<WinPanal>("WinPanal");
+  registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<Pool>("Pool");
   registry.Add<SoundManager>("SoundManager");
   registry.Add<RestartButton>("RestartButton");

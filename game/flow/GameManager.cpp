@@ -1,10 +1,13 @@
 #include "game/flow/GameManager.h"
 
+#include "game/flow/LevelOutcome.h"
+
 namespace game {
 
 void GameManager::ChangeGameState(GameState gameState) {
   engine::Event<>* event = EventOf(gameState);
-  if (event && event->Count() > 0) event->Raise();
+  if (!event || !LevelOutcome::Admit(gameState)) return;
+  if (event->Count() > 0) event->Raise();
 }
 
 engine::Event<>* GameManager::EventOf(GameState gameState) {

@@ -18,8 +18,8 @@ class GameManager {
   static inline engine::Event<> OnGameOver;
   static inline engine::Event<> OnRevived;
 
-  // Raises the event of the state. A value outside the five raises nothing; the previous
-  // state is not checked, the callers keep the order.
+  // Raises the event of the state. A value outside the five raises nothing, nor does a state
+  // that LevelOutcome refuses: a second outcome of one level, or a revive that follows no loss.
   static void ChangeGameState(GameState gameState);
 
   // The event a state raises, nullptr for a value outside the five.

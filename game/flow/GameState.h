@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <utility>
+
+#include "engine/core/EnumNames.h"
 
 namespace game {
 
@@ -24,11 +25,6 @@ constexpr auto EnumNames(GameState) {
   };
 }
 
-// The state's name, empty for a value outside the five.
-constexpr std::string_view NameOf(GameState state) {
-  for (const auto& [name, value] : EnumNames(state))
-    if (value == state) return name;
-  return {};
-}
+using engine::NameOf;
 
 }  // namespace game

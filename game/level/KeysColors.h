@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <utility>
+
+#include "engine/core/EnumNames.h"
 
 namespace game {
 
@@ -24,12 +25,7 @@ constexpr auto EnumNames(KeysColors) {
                     std::pair{"Yellow", KeysColors::Yellow}};
 }
 
-// The colour's name, empty for a value outside the five.
-constexpr std::string_view NameOf(KeysColors color) {
-  for (const auto& [name, value] : EnumNames(color))
-    if (value == color) return name;
-  return {};
-}
+using engine::NameOf;
 
 // The colour's place in tables ordered like the enumeration.
 constexpr std::size_t IndexOf(KeysColors color) { return static_cast<std::size_t>(color); }

@@ -11,6 +11,21 @@ namespace {
 
 engine::Quat ScreenRotation(float degrees) { return engine::FromEuler({0.0f, 0.0f, degrees}); }
 
+// The screen point moved into the rectangle of the arrow's parent, as of the latest layout: the
+// HUD gives its arrows an area that leaves out the top bar, so no arrow covers its buttons.
+engine::Vec3 KeptInParent(const engine::UIRect& arrow, engine::Vec3 screen) {
+  const engine::Transform* parent = arrow.GetTransform().Parent();
+  const engine::UIRect* area = parent ? parent->GetObject().GetComponent<engine::UIRect>() : nullptr;
+  if (!area || !area->OnScreen()) return screen;
+  engine::Vec2 low = area->ScreenCorners()[0];
+  engine::Vec2 high = low;
+  for (const engine::Vec2 corner : area->ScreenCorners()) {
+    low = glm::min(low, corner);
+    high = glm::max(high, corner);
+  }
+  return {std::clamp(screen.x, low.x, high.x), std::clamp(screen.y, low.y, high.y), screen.z};
+}
+
 }  // namespace
 
 void UIIconPointer::EnableIcon() {
@@ -62,10 +77,22 @@ void UIIconPointer::PlaceIcon(engine::Camera& camera) {
 
   const float d = std::clamp(nearest, 0.0f, l);
   const engine::Vec3 edge = p + direction * d;
-  arrow->GetTransform().SetPosition(camera.WorldToScreenPoint(edge));
+  arrow->GetTransform().SetPosition(KeptInParent(*arrow, camera.WorldToScreenPoint(edge)));
   arrow->GetTransform().SetRotation(GetIconRotation(planeIndex));
   icon->GetTransform().SetLocalRotation(GetIconItseltRotation(planeIndex));
   arrow->GetObject().SetActive(l > d);
+}
+
+void SetChildrenIcons(const engine::Transform& parent, bool enabled) {
+  for (const engine::Transform* child : parent.Children()) {
+    UIIconPointer* pointer = child->GetObject().GetComponent<UIIconPointer>();
+    if (!pointer) continue;
+    if (enabled) {
+      pointer->EnableIcon();
+    } else {
+      pointer->DisableIcon();
+    }
+  }
 }
 
 engine::Quat UIIconPointer::GetIconRotation(int planeIndex) {

@@ -10,7 +10,8 @@
 namespace game {
 
 // An arrow on the screen's edge toward a target that the camera does not see: a guard to kill,
-// a prisoner to free, a switch to pull. It sits on the target; its arrow lives on the screen UI.
+// a prisoner to free, a switch to pull. It sits on the target; its arrow lives on the screen UI,
+// kept inside the rectangle of the arrow's parent node.
 class UIIconPointer : public engine::Component {
  public:
   static void Describe(engine::Fields<UIIconPointer>& f) {
@@ -41,5 +42,9 @@ class UIIconPointer : public engine::Component {
   engine::Handle<engine::Camera> _mainCam;
   bool _isDisabled = false;
 };
+
+// Switches the pointer icon of each direct child of parent that has one: how a roster turns the
+// pointers of all its members on or off.
+void SetChildrenIcons(const engine::Transform& parent, bool enabled);
 
 }  // namespace game

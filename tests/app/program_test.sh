@@ -80,13 +80,13 @@ echo "$out" | grep -q '"event":"save","key":"s",.*"ok":false,"error":"save store
 out=$("$sneak" --headless --frames 1 --trace --delete-save --data-dir "$fresh" 2>/dev/null)
 echo "$out" | grep -q '^{"frame":0,"event":"delete_save","key":"s","ok":true}$' || fail "--delete-save is not traced: $out"
 
-# An advert that answers five frames after the tap: a second tap meanwhile is answered at once
-# and restarts the level; the first answer comes later and finds its button gone.
+# The HUD's restart button restarts at once, with no advert (the lose panel's decline is the
+# restart that shows one): two taps are two restarts, each in the frame of its tap.
 printf '5 click RestartButton\n7 click RestartButton\n' >"$data/double.input"
 out=$("$sneak" --headless --frames 14 --trace --ads none@5 --data-dir "$fresh" --input "$data/double.input" 2>/dev/null)
-done_at=$(echo "$out" | grep '"call":"InterstitialDone"' | sed 's/{"frame":\([0-9]*\),.*/\1/' | tr '\n' ' ')
-[ "$done_at" = "7 10 " ] || fail "the interstitials did not close at frames 7 and 10 but at: $done_at"
-[ "$(echo "$out" | grep -c '"event":"scene","index":1,')" = 2 ] || fail "not one restart, at the second tap: $out"
+loads=$(echo "$out" | grep '"event":"scene","index":1,' | sed 's/{"frame":\([0-9]*\),.*/\1/' | tr '\n' ' ')
+[ "$loads" = "0 5 7 " ] || fail "the level did not load at frames 0, 5 and 7 but at: $loads"
+echo "$out" | grep -q '"call":"ShowInterstitial"' && fail "the HUD's restart asked for an advert: $out"
 
 # The pause menu from the keyboard and from a pad, traced; pad commands in a script; the
 # desktop's overlays on request; the palette chosen in the settings menu is a setting of its

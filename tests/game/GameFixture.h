@@ -45,6 +45,8 @@ inline void ResetGameStatics() {
     event->Clear();
   game::PlayerResources::OnMoneyChanged.Clear();
   game::PlayerResources::SetupData({});
+  // With every handler gone, this only begins the level's outcome afresh.
+  game::GameManager::ChangeGameState(game::GameState::Preporations);
   SpeedListener::Heard().clear();
 }
 

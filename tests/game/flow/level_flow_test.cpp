@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameStart.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelOutcome.h"
 #include "game/level/PrisonersContainer.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/Pool.h"
@@ -243,7 +244,8 @@ TEST_F(LevelFlow, TheTraceShowsABootAndARestartByTheRestartButton) {
   EXPECT_FALSE(OnDisk("s")) << "a restart saves nothing";
 }
 
-TEST(GameStates, EachStateRaisesItsOwnEventAndOthersRaiseNothing) {
+// The letters of the events heard as the states are raised, from a level begun afresh.
+std::string EventsHeard(const std::vector<int>& raised) {
   gametest::ResetGameStatics();
   std::string heard;
   GameManager::OnPreporationsStarted.Add([&] { heard += 'P'; });
@@ -251,10 +253,51 @@ TEST(GameStates, EachStateRaisesItsOwnEventAndOthersRaiseNothing) {
   GameManager::OnLevelCompleted.Add([&] { heard += 'C'; });
   GameManager::OnRevived.Add([&] { heard += 'R'; });
   GameManager::OnGameOver.Add([&] { heard += 'O'; });
-  for (int state : {0, 1, 2, 3, 4, 5, -1}) GameManager::ChangeGameState(static_cast<GameState>(state));
-  EXPECT_EQ(heard, "PSCRO");
+  for (int state : raised) GameManager::ChangeGameState(static_cast<GameState>(state));
   gametest::ResetGameStatics();
+  return heard;
 }
+
+TEST(GameStates, EachStateRaisesItsOwnEventAndOthersRaiseNothing) {
+  // In the order a level can go through them: caught, revived, then the exit.
+  EXPECT_EQ(EventsHeard({0, 1, 4, 3, 2, 5, -1}), "PSORC");
+}
+
+struct OutcomeCase {
+  const char* name;
+  std::vector<GameState> raised;
+  const char* heard;
+  std::optional<GameState> decided;
+};
+
+class OneOutcome : public ::testing::TestWithParam<OutcomeCase> {};
+
+// A level ends once: the first of the win and the capture holds, until a revive clears a loss;
+// the next level begins afresh.
+TEST_P(OneOutcome, TheFirstOutcomeHoldsUntilARevive) {
+  std::vector<int> raised;
+  for (GameState state : GetParam().raised) raised.push_back(static_cast<int>(state));
+  gametest::ResetGameStatics();
+  for (int state : raised) GameManager::ChangeGameState(static_cast<GameState>(state));
+  EXPECT_EQ(game::LevelOutcome::Decided(), GetParam().decided);
+  EXPECT_EQ(game::LevelOutcome::IsPlaying(), !GetParam().decided.has_value());
+  EXPECT_EQ(EventsHeard(raised), GetParam().heard);
+}
+
+using enum GameState;
+INSTANTIATE_TEST_SUITE_P(
+    Levels, OneOutcome,
+    ::testing::Values(
+        OutcomeCase{"CaughtAfterTheWin", {Preporations, GameStarted, LevelCompleted, GameOver}, "PSC", LevelCompleted},
+        OutcomeCase{"WonAfterTheCapture", {Preporations, GameStarted, GameOver, LevelCompleted}, "PSO", GameOver},
+        OutcomeCase{"CaughtTwice", {GameStarted, GameOver, GameOver}, "SO", GameOver},
+        OutcomeCase{"ReviveAfterTheWin", {GameStarted, LevelCompleted, Revive}, "SC", LevelCompleted},
+        OutcomeCase{"ReviveWhilePlaying", {GameStarted, Revive}, "S", std::nullopt},
+        OutcomeCase{"ReviveTwice", {GameOver, Revive, Revive}, "OR", std::nullopt},
+        OutcomeCase{"CaughtRevivedThenWon", {GameOver, Revive, GameOver, Revive, LevelCompleted}, "ORORC",
+                    LevelCompleted},
+        OutcomeCase{"TheNextLevelBeginsAfresh", {LevelCompleted, Preporations, GameOver}, "CPO", GameOver}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct FaultCase {
   const char* name;

@@ -62,7 +62,7 @@ TEST_F(Sounds, AStepPlaysAtHalfTheVolumeAndAPitchNearOne) {
 
 TEST_F(Sounds, ABoughtUpgradePlaysTheJingleWhileTheManagerIsEnabled) {
   Boot();
-  auto& button = *harness_->Get<game::BuyWeaponButton>("Services/BuyWeaponButton");
+  auto& button = *harness_->Get<game::BuyWeaponButton>("HUD/Controller/Upgrade");
   button.OnWeaponUpgraded.Raise();
   EXPECT_TRUE(Source("Jingle").IsPlaying());
   Source("Jingle").Stop();

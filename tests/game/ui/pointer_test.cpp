@@ -84,4 +84,27 @@ TEST_F(Pointer, AnIconSwitchedBackOnShowsUntilTheNextPlacementHidesIt) {
   EXPECT_FALSE(Arrow().ActiveSelf());
 }
 
+// The HUD keeps its arrows in an area below its top bar: an arrow through the top edge stops at
+// the area's top, and one at the side stays where the line leaves the view.
+TEST_F(Pointer, AnArrowKeepsInsideTheAreaOfItsParent) {
+  LoadRoom(R"(
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 20, 0], "rotation": [90, 0, 0],
+     "components": [{"type": "Camera", "_fieldOfView": 60}]},
+    {"name": "Hud", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Area", "components": [{"type": "UIRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_pivot": [0.5, 0],
+                                       "_anchoredPosition": [0, 70], "_sizeDelta": [-140, -460]}], "children": [
+        {"name": "Arrow", "components": [{"type": "UIRect", "_sizeDelta": [80, 80]}], "children": [
+          {"name": "Icon", "components": [{"type": "UIRect", "_sizeDelta": [60, 60]}]}]}]}]},
+    {"name": "Up", "position": [0, 0, 40], "components": [{"type": "UIIconPointer",
+     "_pointerIconTransform": "Hud/Area/Arrow", "_iconItself": "Hud/Area/Arrow/Icon"}]})");
+  Run(1);
+  // The area on a 540 x 960 screen, at half the reference size: x 35 to 505, y 35 to 765.
+  const Vec3 at = harness_->Find("Hud/Area/Arrow")->GetTransform().Position();
+  EXPECT_NEAR(at.x, 270.0f, 0.5f);
+  EXPECT_NEAR(at.y, 765.0f, 0.5f);
+  EXPECT_NEAR(glm::distance(harness_->Find("Hud/Area/Arrow")->GetTransform().Rotation() * engine::kUp, engine::kUp), 0.0f,
+              1e-4f)
+      << "still pointing up";
+}
+
 }  // namespace
