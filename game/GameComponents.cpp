@@ -5,16 +5,29 @@
 #include "engine/services/PublisherSystem.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnimations.h"
+#include "game/enemies/EnemyImpressions.h"
+#include "game/enemies/FieldOfView.h"
+#include "game/enemies/PatrolPointsVisualization.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SingleEventSystem.h"
 #include "game/flow/UniqSavingIdentefiers.h"
-#include "game/level/PrisonersContainer.h"
+#include "game/level/CarAnimation.h"
+#include "game/level/DestructableObject.h"
+#include "game/level/DoorDistance.h"
 #include "game/level/DoorWithLock.h"
+#include "game/level/Exit.h"
 #include "game/level/Key.h"
+#include "game/level/LookAt.h"
+#include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
+#include "game/level/Prisoner.h"
+#include "game/level/PrisonersContainer.h"
+#include "game/level/Switcher.h"
 #include "game/player/CameraMovement.h"
 #include "game/player/ChangeMaterialObjects.h"
 #include "game/player/ColorChangeWall.h"
@@ -24,10 +37,12 @@
 #include "game/services/ColorPalette.h"
 #include "game/services/PaletteColor.h"
 #include "game/services/Pool.h"
+#include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
 #include "game/ui/LosePanal.h"
+#include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/RestartButton.h"
@@ -68,8 +83,20 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<PlayerInteractions>("PlayerInteractions");
   registry.Add<Key>("Key");
   registry.Add<DoorWithLock>("DoorWithLock");
+  registry.Add<DoorDistance>("DoorDistance");
+  registry.Add<Switcher>("Switcher");
+  registry.Add<DestructableObject>("DestructableObject");
+  registry.Add<Exit>("Exit");
+  registry.Add<CarAnimation>("CarAnimation");
+  registry.Add<LookAt>("LookAt");
   registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<Enemy>("Enemy");
+  registry.Add<EnemyAnimations>("EnemyAnimations");
+  registry.Add<EnemyImpressions>("EnemyImpressions");
+  registry.Add<FieldOfView>("FieldOfView");
+  registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
+  registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
@@ -77,6 +104,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WinPanal>("WinPanal");
   registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<Pool>("Pool");
+  registry.Add<PoolObject>("PoolObject");
+  registry.Add<Money>("Money");
+  registry.Add<FlyingMoneyIcon>("FlyingMoneyIcon");
   registry.Add<SoundManager>("SoundManager");
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");

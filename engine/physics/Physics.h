@@ -18,6 +18,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+class Joint;
 class Log;
 class RigidBody;
 
@@ -32,6 +33,11 @@ class Physics final : public System {
   // Closest solid collider on mask, skipping the colliders of ignore.
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                     const RigidBody* ignore = nullptr) const;
+  // Many rays from one point at once, each with Raycast's answer (skipping no body): see
+  // PhysicsWorld::CastFan.
+  void CastFan(RayFan& fan, Vec3 origin, float maxDistance, LayerMask mask, std::span<FanRay> rays) const {
+    world_.CastFan(fan, origin, maxDistance, mask.bits, rays);
+  }
   // Every solid collider on mask touching the sphere, in the order they were made, into out.
   void OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& out) const;
 
@@ -43,6 +49,7 @@ class Physics final : public System {
 
  private:
   friend class Collider;
+  friend class Joint;
   friend class RigidBody;
 
   class Dispatch;
@@ -54,6 +61,12 @@ class Physics final : public System {
   void DisableCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void RefreshCollider(Collider& collider);
+  // A joint waits until both its bodies are in the world; the waiting ones are tried as they
+  // come and before every step.
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  bool Connect(Joint& joint);
+  void ConnectWaitingJoints();
 
   template <class T>
   static void List(std::vector<T*>& list, T& item);
@@ -74,6 +87,7 @@ class Physics final : public System {
   std::unique_ptr<Dispatch> dispatch_;
   std::vector<RigidBody*> bodies_;   // in the world and switched on
   std::vector<Collider*> colliders_;  // likewise
+  std::vector<Joint*> waitingJoints_;
   // Between a scene's unloading and the next scene's load, contacts have nobody to go to.
   bool quiet_ = false;
   mutable std::vector<ColliderId> found_;

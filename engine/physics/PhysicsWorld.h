@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/DebugGeometry.h"
@@ -15,7 +16,9 @@
 #include "engine/physics/BodySettings.h"
 #include "engine/physics/ColliderSettings.h"
 #include "engine/physics/ContactEvent.h"
+#include "engine/physics/JointSettings.h"
 #include "engine/physics/PhysicsIds.h"
+#include "engine/physics/RayFan.h"
 #include "engine/physics/RayHit.h"
 
 namespace engine {
@@ -95,6 +98,20 @@ class PhysicsWorld {
   BodyId ColliderBody(ColliderId collider) const;
   std::uint64_t ColliderUserData(ColliderId collider) const;
 
+  // Joints. A joint acts while both its bodies are in the simulation, and goes with either of
+  // them. None is returned for a body that does not exist, or a connected body that is the own.
+  JointId CreateJoint(const JointSettings& settings);
+  void RemoveJoint(JointId joint);
+  bool Exists(JointId joint) const;
+  void SetJointEnabled(JointId joint, bool enabled);
+  bool JointEnabled(JointId joint) const;
+  // A hinge's turn about its axis from the rest pose, degrees -180..180; 0 for other joints.
+  float HingeAngle(JointId joint) const;
+  // Where the joint's anchor is on each of its bodies now, world; the two meet while the joint
+  // holds.
+  Vec3 JointAnchor(JointId joint) const;
+  Vec3 ConnectedAnchor(JointId joint) const;
+
   // One simulation step of dt seconds (one internal step, whatever dt is), then the contact and
   // trigger changes of that step are queued for DeliverEvents.
   void Step(float dt = kFixedStep);
@@ -108,6 +125,11 @@ class PhysicsWorld {
   // Closest solid collider on mask along the ray, skipping the colliders of ignore.
   std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance,
                                 std::uint32_t mask = kAllLayers, BodyId ignore = {}) const;
+  // Many rays from one point at once, as a guard's view fan is cast: each ray answers as
+  // RayCast(origin, its direction, maxDistance, mask) would, whether it met anything, how far
+  // and where. The static boxes the rays may meet are gathered into fan once, for this cast
+  // and the next ones from the same point.
+  void CastFan(RayFan& fan, Vec3 origin, float maxDistance, std::uint32_t mask, std::span<FanRay> rays) const;
   // Every solid collider on mask touching the sphere, in creation order, into out.
   void OverlapSphere(Vec3 centre, float radius, std::uint32_t mask, std::vector<ColliderId>& out) const;
 
