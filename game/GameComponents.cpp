@@ -2,7 +2,10 @@
 
 #include "engine/scene/BindingInstaller.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/PublisherSystem.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/enemies/CameraDetection.h"
+#include "game/enemies/CameraObject.h"
 #include "game/enemies/EnemiesContainer.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnimations.h"
@@ -34,6 +37,8 @@
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
 #include "game/player/WalkEffect.h"
+#include "game/services/ColorPalette.h"
+#include "game/services/PaletteColor.h"
 #include "game/services/Pool.h"
 #include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
@@ -44,6 +49,7 @@
 #include "game/ui/LosePanal.h"
 #include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIIconPointer.h"
@@ -81,6 +87,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<CameraMovement>("CameraMovement");
   registry.Add<PlayerDisguise>("PlayerDisguise");
   registry.Add<ColorChangeWall>("ColorChangeWall");
+  registry.Add<PaletteColor>("PaletteColor");
   registry.Add<ChangeMaterialObjects>("ChangeMaterialObjects");
   registry.Add<PlayerAnimations>("PlayerAnimations");
   registry.Add<WalkEffect>("WalkEffect");
@@ -101,6 +108,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Enemy>("Enemy");
   registry.Add<EnemyAnimations>("EnemyAnimations");
   registry.Add<EnemyImpressions>("EnemyImpressions");
+  registry.Add<CameraObject>("CameraObject");
+  registry.Add<CameraDetection>("CameraDetection");
   registry.Add<FieldOfView>("FieldOfView");
   registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
@@ -124,13 +133,33 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<UIIconPointer>("UIIconPointer");
   registry.Add<WeaponSlot>("WeaponSlot");
   registry.Add<WeaponUIContainer>("WeaponUIContainer");
+  registry.Add<PauseMenu>("PauseMenu");
 }
+
+namespace {
+
+// What the publisher's settings menu reminds the player of.
+constexpr const char* kControlsReminder =
+    "Move: arrow keys or WASD; pad stick or d-pad\n"
+    "Sneak at half speed: left Shift\n"
+    "Pause: Esc, or Start on a pad\n"
+    "Menus on a pad: the letter shown; B goes back\n"
+    "Fullscreen: F11";
+
+}  // namespace
 
 void InstallGame(engine::Engine& engine) {
   RegisterGameComponents(engine.Registry());
   engine.AddSystem<GameStateTrace>(engine.GetTrace());
+  engine.AddSystem<ColorPalette>(engine);
   SingleEventSystem::Init(engine);
   SoundSwitch::BindToPublisher(engine);
+  if (auto* publisher = engine.GetSystem<engine::PublisherSystem>())
+    publisher->Services().SetControlsReminder(kControlsReminder);
+}
+
+void LoadPalettes(engine::Engine& engine) {
+  if (ColorPalette* palette = engine.GetSystem<ColorPalette>()) palette->Load();
 }
 
 void DeleteSave(engine::Engine& engine) {

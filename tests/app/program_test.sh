@@ -88,6 +88,22 @@ loads=$(echo "$out" | grep '"event":"scene","index":1,' | sed 's/{"frame":\([0-9
 [ "$loads" = "0 5 7 " ] || fail "the level did not load at frames 0, 5 and 7 but at: $loads"
 echo "$out" | grep -q '"call":"ShowInterstitial"' && fail "the HUD's restart asked for an advert: $out"
 
+# The pause menu from the keyboard and from a pad, traced; pad commands in a script; the
+# desktop's overlays on request; the palette chosen in the settings menu is a setting of its
+# own, not part of the progress record.
+printf '3 key escape down\n4 key escape up\n6 pad button start down\n7 pad button start up\n9 pad stick 0.5 -1\n' >"$data/pause.input"
+out=$("$sneak" --headless --frames 12 --trace --scene 1 --data-dir "$fresh" --input "$data/pause.input" 2>/dev/null); rc=$?
+check "pause and pad commands" 0 $rc
+echo "$out" | grep -q '^{"frame":3,"event":"pause","reason":"menu","held":true,"paused":true}$' || fail "Escape did not pause: $out"
+echo "$out" | grep -q '^{"frame":6,"event":"pause","reason":"menu","held":false,"paused":false}$' || fail "start did not resume: $out"
+"$sneak" --headless --frames 2 --ads overlay --data-dir "$data" >/dev/null 2>&1; check "the desktop's overlays" 0 $?
+printf '2 key escape down\n3 key escape up\n5 click PauseSettings\n7 click SettingsPalette\n' >"$data/palette.input"
+out=$("$sneak" --headless --frames 10 --trace --scene 1 --ads overlay --data-dir "$kept" --input "$data/palette.input" 2>/dev/null)
+echo "$out" | grep -q '"event":"pause","reason":"settings","held":true' || fail "the settings menu did not pause: $out"
+echo "$out" | grep -q '"event":"palette","palette":"RedGreenSafe","ok":true' || fail "the palette was not chosen: $out"
+grep -q '"palette":"RedGreenSafe"' "$kept/prefs.json" || fail "the palette is not stored under its own key: $(cat "$kept/prefs.json")"
+grep -o '"s":"{[^}]*}' "$kept/prefs.json" | grep -q alette && fail "the palette went into the progress record: $(cat "$kept/prefs.json")"
+
 # A content folder of its own: a copy of the game's, edited, plays without a rebuild; its faults
 # are content faults that name the file, and a folder that is not there is a bad command line.
 content="$data/content"
@@ -121,5 +137,23 @@ freed=$(echo "$out" | grep '"event":"prisoner"' | sed 's/.*"object":"\([^"]*\)",
 left=$(echo "$out" | grep '"event":"prisoners"' | sed 's/.*"left":\([0-9]*\).*/\1/' | tr '\n' ' ')
 [ "$left" = "3 2 1 0 " ] || fail "the cellblock did not count 3, 2, 1, 0: $left"
 echo "$out" | grep -q '"event":"sight","object":"Guard 1","target":"Prisoner' || fail "no guard saw a freed prisoner: $out"
+
+# The guardhouse's weapons, as in its screenshots: a knife picked up kills Sentry from behind on
+# the frame of its use, its only stab leaves the hand empty at the clip's end, and the pistol
+# picked up next shoots Crosser from range, the kill landing on the shot a quarter second later.
+out=$("$sneak" --headless --scene 6 --frames 720 --trace --data-dir "$data" --input "$(dirname "$0")/guardhouse.input" 2>/dev/null)
+armed=$(echo "$out" | grep '"event":"weapon"\|"event":"shot"\|"event":"kill"\|"event":"state","state":"GameOver"' |
+  sed 's/^{"frame":[0-9]*,"event":"\([a-z]*\)",/\1 /; s/,"coins":[0-9]*//; s/[{}"]//g' | tr '\n' ';')
+expected="weapon object:Knife,what:pickup,type:Knife,uses:1;weapon object:Knife,what:equip,type:Knife,uses:1;\
+weapon object:Knife,what:use,type:Knife,uses:0,target:Sentry;kill object:Sentry;\
+weapon object:null,what:swap,type:null,uses:0;\
+weapon object:Pistol,what:pickup,type:Pistol,uses:3;weapon object:Pistol,what:equip,type:Pistol,uses:3;\
+weapon object:Pistol,what:use,type:Pistol,uses:2,target:Crosser;shot target:Crosser,killed:true;kill object:Crosser;"
+[ "$armed" = "$expected" ] || fail "the guardhouse's knife and pistol did not kill Sentry and Crosser as scripted: $armed"
+frame() { echo "$out" | grep "$1" | head -1 | sed 's/^{"frame":\([0-9]*\),.*/\1/'; }
+stab=$(frame '"what":"use","type":"Knife"'); fell=$(frame '"event":"kill","object":"Sentry"')
+[ -n "$stab" ] && [ "$stab" = "$fell" ] || fail "Sentry did not fall on the frame of the stab: $stab, $fell"
+aim=$(frame '"what":"use","type":"Pistol"'); hit=$(frame '"event":"shot"')
+[ -n "$aim" ] && [ -n "$hit" ] && [ $((hit - aim)) -eq 15 ] || fail "the pistol's kill did not land 15 frames after its use: $aim, $hit"
 
 [ $failures -eq 0 ]

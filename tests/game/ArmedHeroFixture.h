@@ -1,6 +1,7 @@
 #pragma once
-// The hero's room with weapons and stand-in guards: a guard here is an object on the Enemy
-// layer with a collider, given its Enemy in code.
+// The hero's room with weapons and bare guards: a guard here is an object on the Enemy layer
+// with a capsule, given its Enemy in code; it stands still, sees nothing and falls without a
+// ragdoll, which is all the weapons ask of it. The guardhouse's scripted run has real ones.
 
 #include <string>
 #include <vector>

@@ -20,11 +20,12 @@ using engine::Key;
 using engine::Vec3;
 using Names = std::vector<std::string>;
 
-// The clips the props played, without the footsteps of the hero walking up to them.
-Names PropSounds(const Names& clips) {
-  Names props;
-  std::copy_if(clips.begin(), clips.end(), std::back_inserter(props), [](const std::string& c) { return c != "footstep"; });
-  return props;
+// The clips of the traced sounds other than the hero's footsteps, which every walk here plays.
+Names WithoutFootsteps(const Names& clips) {
+  Names out;
+  for (const std::string& clip : clips)
+    if (clip != "footstep") out.push_back(clip);
+  return out;
 }
 
 // The arrow on the HUD that a switch's pointer moves about.
@@ -84,7 +85,7 @@ TEST_F(RemoteDoors, AnOpenDoorTouchedAgainStaysSilentAndItsSwitchActsOnce) {
   Remote().Interact();
   Run(30);
   EXPECT_EQ(opened, 1) << "the door's event comes once";
-  EXPECT_EQ(PropSounds(Traced("sound", "clip")), Names{"shutter"}) << "the door's sound plays once";
+  EXPECT_EQ(WithoutFootsteps(Traced("sound", "clip")), Names{"shutter"}) << "the door's sound plays once";
   EXPECT_EQ(TraceLines("remote").size(), 1u);
   EXPECT_EQ(Lever().CurrentStateName(), "Open");
   EXPECT_FALSE(Lever().GetBool(game::Animations::Open)) << "no second pull waits on the lever";
@@ -120,7 +121,7 @@ TEST_F(Destructibles, WalkingIntoABushTwiceRustlesItTwiceAndPushesTheLooseBodies
   EXPECT_LT(FastestStoneAway(Key::Left, 45), 0.05f) << "walking away throws nothing";
   EXPECT_GT(FastestStoneAway(Key::Right, 40), 0.3f) << "the second touch throws it again";
 
-  EXPECT_EQ(PropSounds(Traced("sound", "clip")), (Names{"leaves", "leaves"}));
+  EXPECT_EQ(WithoutFootsteps(Traced("sound", "clip")), (Names{"leaves", "leaves"}));
   const std::vector<std::string> destroyed = TraceLines("destroyed");
   ASSERT_EQ(destroyed.size(), 2u) << "kicking the clumps about breaks nothing more";
   // First the stone and the bush's own clumps; then the stone and whatever clumps lie near.
@@ -139,7 +140,7 @@ TEST_F(Destructibles, ACrateStopsTheHeroUntilItSplintersIntoPlanks) {
   LoadLevel(R"({"template": "Crate", "name": "Crate", "position": [3, 0, 0]})");
   Walk(Key::Right, 60);
   EXPECT_GT(Hero().GetTransform().Position().x, 3.0f) << "the broken crate lets the hero through";
-  EXPECT_EQ(PropSounds(Traced("sound", "clip")), Names{"crate"});
+  EXPECT_EQ(WithoutFootsteps(Traced("sound", "clip")), Names{"crate"});
   EXPECT_EQ(nlohmann::json::parse(TraceLines("destroyed").at(0))["pushed"], 5) << "its five planks";
   EXPECT_FALSE(harness_->Find("Crate/Crate/Whole")->ActiveSelf());
 }
@@ -215,7 +216,7 @@ TEST_F(AmbientProps, TheRadarDishTurnsToItsTargetEveryFrameAndPipsEverySweep) {
 
   ForgetTrace();
   harness_->RunFor(3.2f, kStep);
-  EXPECT_EQ(PropSounds(Traced("sound", "clip")), (Names{"pip"})) << "one pip a three-second sweep";
+  EXPECT_EQ(Traced("sound", "clip"), (Names{"pip"})) << "one pip a three-second sweep";
 }
 
 struct FaultCase {

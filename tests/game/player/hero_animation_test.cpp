@@ -218,6 +218,7 @@ TEST_F(HeroAnimation, AKnifeSoundsAtOnceAndAShotLandsOnlyOnALivingTarget) {
   Run(20);
   ASSERT_EQ(TraceLines("shot").size(), 1u);
   EXPECT_EQ(nlohmann::json::parse(TraceLines("shot").front())["killed"], false) << "killed meanwhile";
+  EXPECT_EQ(TraceLines("kill").size(), 1u) << "its coins and its count come once";
   PickUp("Knife");
   ForgetTrace();
   Run(20);
