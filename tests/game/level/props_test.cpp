@@ -32,6 +32,12 @@ Names WithoutFootsteps(const Names& clips) {
 constexpr const char* kSwitchArrow = R"({"name": "Switch Arrow", "components": [{"type": "UIRect"}],
                                           "children": [{"name": "Icon", "components": [{"type": "UIRect"}]}]})";
 
+// The clips played, the hero's footsteps left out.
+Names WithoutFootsteps(Names clips) {
+  std::erase(clips, "footstep");
+  return clips;
+}
+
 std::string SwitchAt(Vec3 at, const char* door = "Shutter Door") {
   return R"({"template": "Switch", "name": "Switch", "position": [)" + std::to_string(at.x) + ", 0, " +
          std::to_string(at.z) + R"(], "overrides": {"": {"DoorDistance": {"_animator": ")" + door +
