@@ -20,14 +20,6 @@ using engine::Key;
 using engine::Vec3;
 using Names = std::vector<std::string>;
 
-// The clips of the traced sounds other than the hero's footsteps, which every walk here plays.
-Names WithoutFootsteps(const Names& clips) {
-  Names out;
-  for (const std::string& clip : clips)
-    if (clip != "footstep") out.push_back(clip);
-  return out;
-}
-
 // The arrow on the HUD that a switch's pointer moves about.
 constexpr const char* kSwitchArrow = R"({"name": "Switch Arrow", "components": [{"type": "UIRect"}],
                                           "children": [{"name": "Icon", "components": [{"type": "UIRect"}]}]})";
