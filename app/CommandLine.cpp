@@ -31,6 +31,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       dump = true;
     } else if (flag == "--delete-save") {
       deleteSave = true;
+    } else if (flag == "--check-levels") {
+      checkLevels = true;
     } else if (flag == "--help" || flag == "-h") {
       help = true;
     } else if (flag == "--frames") {
@@ -70,12 +72,16 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       if (!v) return "--ads needs watched, closed or none, optionally @N frames";
       engine::ScriptedPublisher::Answers answers;
       std::string error;
-      if (!engine::ScriptedPublisher::ParseAdsFlag(*v, answers, error)) return error;
+      if (*v != kOverlayAds && !engine::ScriptedPublisher::ParseAdsFlag(*v, answers, error)) return error;
       ads = *v;
     } else if (flag == "--input") {
       auto v = value("FILE");
       if (!v || v->empty()) return "--input needs a script file";
       inputFile = *v;
+    } else if (flag == "--record") {
+      auto v = value("FILE");
+      if (!v || v->empty()) return "--record needs a file to write the input script to";
+      recordFile = *v;
     } else {
       return "unknown flag \"" + flag + "\"";
     }
@@ -93,10 +99,13 @@ const char* CommandLine::Usage() {
          "  --content DIR     play the content folder DIR instead of the built-in one\n"
          "  --scene K         start at build index K\n"
          "  --input FILE      a timed input script\n"
+         "  --record FILE     write the run's input as an input script that --input plays again\n"
          "  --ads MODE[@N]    adverts answer as scripted: watched, closed or none, at once or\n"
-         "                    N frames after they are asked for\n"
+         "                    N frames after they are asked for; overlay: the desktop's advert\n"
+         "                    overlays, answered by touches, also headless\n"
          "  --trace           one JSON line per game event on standard output\n"
          "  --dump            the scene tree as JSON when the run ends\n"
          "  --delete-save     delete the stored progress, then start as on a first launch\n"
-         "  --screenshot FILE render off screen and write the last frame as PNG\n";
+         "  --screenshot FILE render off screen and write the last frame as PNG\n"
+         "  --check-levels    check every level of the build and report its faults; no play\n";
 }

@@ -18,8 +18,12 @@ struct CommandLine {
   std::string contentDir;
   std::optional<int> scene;
   std::string inputFile;
-  // The scripted publisher's answers, MODE or MODE@N (ScriptedPublisher::ParseAdsFlag); empty for
-  // the run's own publisher.
+  // Where the run's input is written as an input script; empty for no record.
+  std::string recordFile;
+  // Check every level of the build instead of playing.
+  bool checkLevels = false;
+  // The scripted publisher's answers, MODE or MODE@N (ScriptedPublisher::ParseAdsFlag), or
+  // "overlay" for the desktop's advert overlays even without a window; empty for the run's own.
   std::string ads;
   bool trace = false;
   bool dump = false;
@@ -31,4 +35,5 @@ struct CommandLine {
   std::optional<std::string> Parse(const std::vector<std::string>& args);
 
   static const char* Usage();
+  static constexpr const char* kOverlayAds = "overlay";
 };

@@ -4,8 +4,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
+#include "game/enemies/EnemyChecks.h"
 #include "game/enemies/FieldOfView.h"
 #include "game/flow/GameStateTrace.h"
+#include "game/flow/LevelChecks.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/SceneLoader.h"
@@ -13,6 +15,7 @@
 #include "game/flow/UniqSavingIdentefiers.h"
 #include "game/level/DoorWithLock.h"
 #include "game/level/Key.h"
+#include "game/level/LevelObjectChecks.h"
 #include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
 #include "game/level/Prisoner.h"
@@ -93,6 +96,13 @@ void InstallGame(engine::Engine& engine) {
   engine.AddSystem<GameStateTrace>(engine.GetTrace());
   SingleEventSystem::Init(engine);
   SoundSwitch::BindToPublisher(engine);
+}
+
+int CheckLevels(engine::Engine& engine, std::ostream& report) {
+  // Passages first: what the later checks call reachable depends on the doors they open.
+  static constexpr LevelCheckStep kSteps[] = {AddLockedDoorPassages, CheckVisionCones, CheckKeysAndDoors,
+                                              CheckPrisoners};
+  return CheckLevels(engine, kSteps, report);
 }
 
 void DeleteSave(engine::Engine& engine) {

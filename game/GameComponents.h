@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 namespace engine {
 class ComponentRegistry;
 class Engine;
@@ -14,6 +16,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry);
 // system, and gives the publisher's settings menu the game's sound switch. After the engine's
 // own installation, before the first scene loads.
 void InstallGame(engine::Engine& engine);
+
+// Loads every level of the build and checks it with the checks of every subsystem (sneak
+// --check-levels); see CheckLevels. Returns the number of faults.
+int CheckLevels(engine::Engine& engine, std::ostream& report);
 
 // Removes the stored progress record, as the level controller's developer command does.
 void DeleteSave(engine::Engine& engine);

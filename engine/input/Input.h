@@ -15,6 +15,8 @@ enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, LShift, Escap
 
 // A key's name in input scripts ("left", "lshift"); nullopt for unknown names.
 std::optional<Key> KeyFromName(std::string_view name);
+// The name of a key in input scripts; empty for Key::Count.
+std::string_view KeyName(Key key);
 
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended };
 
@@ -44,6 +46,19 @@ class Input {
   // Step 1 of the frame.
   void BeginFrame();
 
+  struct TouchEvent {
+    enum class Kind : std::uint8_t { Down, Move, Up } kind;
+    int id;
+    Vec2 position;
+  };
+  static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+
+  // What has been fed since the last frame began, for a recorder to read just before the next
+  // one: the keys as they will be, the touch events and the clicks in the order they came.
+  const std::array<bool, kKeyCount>& FedKeys() const { return pendingKeys_; }
+  const std::vector<TouchEvent>& FedTouches() const { return touchEvents_; }
+  const std::vector<std::string>& FedClicks() const { return pendingClicks_; }
+
   // Reading, during the frame.
   bool GetKey(Key key) const { return keys_[Index(key)]; }
   bool GetKeyDown(Key key) const { return keys_[Index(key)] && !previousKeys_[Index(key)]; }
@@ -64,15 +79,9 @@ class Input {
  private:
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
 
-  struct TouchEvent {
-    enum class Kind : std::uint8_t { Down, Move, Up } kind;
-    int id;
-    Vec2 position;
-  };
-
-  std::array<bool, static_cast<std::size_t>(Key::Count)> pendingKeys_{};
-  std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
-  std::array<bool, static_cast<std::size_t>(Key::Count)> previousKeys_{};
+  std::array<bool, kKeyCount> pendingKeys_{};
+  std::array<bool, kKeyCount> keys_{};
+  std::array<bool, kKeyCount> previousKeys_{};
   std::vector<TouchEvent> touchEvents_;
   std::vector<Touch> touches_;
   std::optional<Vec2> stickOverride_;

@@ -13,10 +13,12 @@
 namespace engine {
 
 // A timed input script for headless runs, one command a line, "#" starts a comment:
-//   F key NAME down|up      F stick X Y (0 0 releases)     F touch down|move|up X Y
+//   F key NAME down|up      F stick X Y (0 0 releases)     F touch down|move|up X Y [FINGER]
 //   F tap X Y (down at F, up at F+1)                       F click NAME
+//   F dt S (frame F and the frames after it take S seconds) F end (the run is F frames long)
 // F is the frame number from 0; positions are logical window pixels from the top left. A tap
-// needs a frame after it for its release, so it cannot stand on the last frame number.
+// needs a frame after it for its release, so it cannot stand on the last frame number. A touch
+// without a finger number is the script's own finger; recorded runs name the window's fingers.
 class InputScript {
  public:
   class Error : public std::runtime_error {
@@ -35,6 +37,13 @@ class InputScript {
   void Apply(std::uint64_t frame, Input& input) const;
   std::uint64_t LastFrame() const;
   bool Empty() const { return commands_.empty(); }
+  // The frame time of a frame: the latest dt at or before it, else fallback.
+  float FrameTime(std::uint64_t frame, float fallback) const;
+  // The length of the run in frames, when the script ends it.
+  std::optional<std::uint64_t> End() const { return end_; }
+
+  // The finger of touches that name none.
+  static constexpr int kScriptFinger = 1000;
 
  private:
   struct Command {
@@ -43,10 +52,17 @@ class InputScript {
     Key key = Key::Left;
     bool down = false;
     Vec2 position{0.0f};
+    int finger = kScriptFinger;
     std::string name;
+  };
+  struct FrameTimeChange {
+    std::uint64_t frame;
+    float seconds;
   };
 
   std::vector<Command> commands_;
+  std::vector<FrameTimeChange> frameTimes_;
+  std::optional<std::uint64_t> end_;
 };
 
 }  // namespace engine
