@@ -4,8 +4,12 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnimations.h"
 #include "game/enemies/EnemyChecks.h"
+#include "game/enemies/EnemyImpressions.h"
 #include "game/enemies/FieldOfView.h"
+#include "game/enemies/PatrolPointsVisualization.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelChecks.h"
 #include "game/flow/LevelController.h"
@@ -72,7 +76,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Key>("Key");
   registry.Add<DoorWithLock>("DoorWithLock");
   registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<Enemy>("Enemy");
+  registry.Add<EnemyAnimations>("EnemyAnimations");
+  registry.Add<EnemyImpressions>("EnemyImpressions");
   registry.Add<FieldOfView>("FieldOfView");
+  registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
   registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");

@@ -191,7 +191,7 @@ const Template& Engine::GetTemplate(std::string_view name) {
   try {
     // Apply every field once, out of play, so that faults show at load, not mid-game.
     Scene scratch(*this, "template check", -1);
-    SceneBuilder(*this, scratch).Build({slot->second->Root()}, nullptr, slot->second->ScopeCount(), false);
+    SceneBuilder(*this, scratch).Build({slot->second->Root()}, nullptr, slot->second->ScopeCount(), false, true);
   } catch (...) {
     templates_.erase(slot);
     throw;

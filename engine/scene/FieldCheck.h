@@ -9,6 +9,14 @@ namespace engine {
 // Collects the faults a component finds in its designer-set values after they are applied.
 class FieldCheck {
  public:
+  FieldCheck() = default;
+  explicit FieldCheck(bool templateAlone) : templateAlone_(templateAlone) {}
+
+  // True while a template is checked on its own, before any copy of it is placed: a check of
+  // what surrounds an object (the parents it sits under, the children a scene adds to it)
+  // waits for the copies, which are checked where they stand.
+  bool TemplateAlone() const { return templateAlone_; }
+
   struct Fault {
     std::string field;
     std::string message;
@@ -21,6 +29,7 @@ class FieldCheck {
 
  private:
   std::vector<Fault> faults_;
+  bool templateAlone_ = false;
 };
 
 }  // namespace engine

@@ -23,7 +23,9 @@ class SceneBuilder {
 
   // scopes: how many reference scopes the specs use. sceneScope: scope 0 resolves paths from
   // the scene's roots (a scene file); otherwise from the first built root (a template copy).
-  std::vector<Object*> Build(const std::vector<ObjectBlueprint>& roots, Transform* parent, int scopes, bool sceneScope);
+  // templateAlone: the build only checks a template on its own (see FieldCheck::TemplateAlone).
+  std::vector<Object*> Build(const std::vector<ObjectBlueprint>& roots, Transform* parent, int scopes, bool sceneScope,
+                             bool templateAlone = false);
 
  private:
   struct Pending {
@@ -43,6 +45,7 @@ class SceneBuilder {
   Engine& engine_;
   Scene& scene_;
   bool sceneScope_ = true;
+  bool templateAlone_ = false;
   std::vector<Object*> roots_;
   std::vector<Object*> scopeRoots_;
   std::vector<Pending> pending_;

@@ -84,6 +84,12 @@ class UISystem : public System {
   std::uint64_t builtFrame_ = ~std::uint64_t{0};
   std::vector<Handle<Canvas>> canvases_;
   std::vector<Canvas*> order_;
+  // The canvases to draw with the place each came in, for their sort.
+  struct RankedCanvas {
+    Canvas* canvas;
+    std::size_t arrival;
+  };
+  std::vector<RankedCanvas> ranked_;
   std::vector<Handle<EventSystem>> eventSystems_;
   std::vector<Element> elements_;
   std::vector<Button*> buttons_;
