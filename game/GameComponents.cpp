@@ -108,8 +108,8 @@ void InstallGame(engine::Engine& engine) {
 
 int CheckLevels(engine::Engine& engine, std::ostream& report) {
   // Passages first: what the later checks call reachable depends on the doors they open.
-  static constexpr LevelCheckStep kSteps[] = {AddLockedDoorPassages, CheckVisionCones, CheckKeysAndDoors,
-                                              CheckPrisoners};
+  static constexpr LevelCheckStep kSteps[] = {AddLockedDoorPassages, CheckVisionCones, CheckPatrols,
+                                              CheckKeysAndDoors, CheckPrisoners};
   return CheckLevels(engine, kSteps, report);
 }
 

@@ -240,7 +240,8 @@ bool NavMesh::Spread(PolygonRef from, std::set<PolygonRef>& region) const {
       const dtMeshTile* nextTile = nullptr;
       const dtPoly* nextPoly = nullptr;
       if (dtStatusFailed(mesh.getTileAndPolyByRef(next, &nextTile, &nextPoly))) continue;
-      if (!impl_->filter.passFilter(next, nextTile, nextPoly)) continue;
+      // The queries' filter: walkable polygons only.
+      if ((nextPoly->flags & kWalkableFlag) == 0) continue;
       region.insert(next);
       open.push_back(next);
     }

@@ -115,12 +115,15 @@ bool FieldOfView::InView(const engine::Physics& physics, engine::Vec3 position, 
 }
 
 bool FieldOfView::Sees(const engine::Object& target) const {
+  return Sees(target, GetTransform().Position(), GetTransform().Forward());
+}
+
+bool FieldOfView::Sees(const engine::Object& target, engine::Vec3 position, engine::Vec3 forward) const {
   const engine::Physics* physics = GetEngine().GetSystem<engine::Physics>();
   if (!physics) return false;
-  const engine::Vec3 position = GetTransform().Position();
   physics->OverlapSphere(position, _viewRadius, _targetMask, found_);
   for (const engine::Collider* collider : found_)
-    if (&collider->GetObject() == &target) return InView(*physics, position, GetTransform().Forward(), target);
+    if (&collider->GetObject() == &target) return InView(*physics, position, forward, target);
   return false;
 }
 

@@ -81,6 +81,8 @@ class FieldOfView : public engine::Component {
   // Whether a search now would see target (one of its colliders in the view radius, its
   // position strictly inside the view angle, no obstacle between), whatever else it saw.
   bool Sees(const engine::Object& target) const;
+  // The same search from another place, looking along forward (a unit floor direction).
+  bool Sees(const engine::Object& target, engine::Vec3 position, engine::Vec3 forward) const;
   // One rebuild of the fan.
   void DrawFieldOfView();
   // One ray of the fan at a global yaw.

@@ -19,7 +19,7 @@ content="$data/content"
 cp -r "$gamecontent" "$content"
 cp "$fixtures"/*.json "$content/scenes/"
 cat >"$content/build.json" <<'JSON'
-{ "scenes": ["scenes/Boot.json", "scenes/Cones.json", "scenes/Doors.json", "scenes/WalledOff.json"],
+{ "scenes": ["scenes/Boot.json", "scenes/Cones.json", "scenes/Doors.json", "scenes/WalledOff.json", "scenes/Patrols.json"],
   "layers": {"Player": 8, "Enemy": 9, "Obstacles": 10, "Interactable": 11, "Prisoner": 12} }
 JSON
 out=$("$sneak" --check-levels --content "$content" 2>"$data/err"); rc=$?
@@ -27,14 +27,18 @@ out=$("$sneak" --check-levels --content "$content" 2>"$data/err"); rc=$?
 expect() {  # expect LINE: the report holds the line exactly
   echo "$out" | grep -qxF -- "$1" || fail "the report lacks \"$1\": $out"
 }
-expect "Cones (scene 1): 1 fault: 3 vision cones, 0 keys, 0 locked doors, 0 prisoners"
+expect "Cones (scene 1): 1 fault: 3 vision cones, 3 guards, 3 patrol points, 0 keys, 0 locked doors, 0 prisoners"
 expect "  Cones: Hero: position: starts inside the vision cone of Services/EnemiesContainer/Watching, 5 m from it: it sees the hero on the first frame"
-expect "Doors (scene 2): ok: 0 vision cones, 1 key, 1 locked door, 1 prisoner"
-expect "WalledOff (scene 3): 3 faults: 0 vision cones, 1 key, 2 locked doors, 1 prisoner"
+expect "Doors (scene 2): ok: 0 vision cones, 0 guards, 0 patrol points, 1 key, 1 locked door, 1 prisoner"
+expect "WalledOff (scene 3): 3 faults: 0 vision cones, 0 guards, 0 patrol points, 1 key, 2 locked doors, 1 prisoner"
 expect "  WalledOff: Green Key: position: cannot be reached on the navmesh from the hero's start"
 expect "  WalledOff: Red Door: _keyColor: no Red key in the level opens this door"
 expect "  WalledOff: Services/PrisonersContainer/Prisoner: position: cannot be reached on the navmesh from the hero's start"
-grep -qxF "sneak: --check-levels: 4 faults" "$data/err" || fail "no count of the faults: $(cat "$data/err")"
+expect "Patrols (scene 4): 3 faults: 3 vision cones, 3 guards, 4 patrol points, 0 keys, 0 locked doors, 0 prisoners"
+expect "  Patrols: Hero: position: stands on the patrol route of Services/EnemiesContainer/Rounds, between Corner and Across The Start: the guard walks into the hero"
+expect "  Patrols: Hero: position: is in view of Services/EnemiesContainer/Lookout from its patrol point Lookout Post: the guard sees the start on its rounds"
+expect "  Patrols: Services/EnemiesContainer/Off The Floor/Points/Beyond The Edge: position: is off the navmesh: Services/EnemiesContainer/Off The Floor stops short of it"
+grep -qxF "sneak: --check-levels: 7 faults" "$data/err" || fail "no count of the faults: $(cat "$data/err")"
 
 # A level that does not load is a fault of its own; the others are still checked.
 sed -i 's/"template": "Key"/"template": "Kee"/' "$content/scenes/Doors.json"
