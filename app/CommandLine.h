@@ -23,8 +23,9 @@ struct CommandLine {
   // Check every level of the build instead of playing.
   bool checkLevels = false;
   // The scripted publisher's answers, MODE or MODE@N (ScriptedPublisher::ParseAdsFlag), or
-  // "overlay" for the desktop's advert overlays even without a window; empty for the run's own.
+  // kAdsOverlay for the desktop's overlays; empty for the run's own publisher.
   std::string ads;
+  static constexpr const char* kAdsOverlay = "overlay";
   bool trace = false;
   bool dump = false;
   bool deleteSave = false;
@@ -35,5 +36,4 @@ struct CommandLine {
   std::optional<std::string> Parse(const std::vector<std::string>& args);
 
   static const char* Usage();
-  static constexpr const char* kOverlayAds = "overlay";
 };

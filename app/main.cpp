@@ -60,6 +60,7 @@ int CheckLevels(const CommandLine& cl) {
     game::InstallGame(engine);
     try {
       engine.LoadBuild();
+      game::LoadPalettes(engine);
     } catch (const engine::LoadError& e) {
       std::cerr << "sneak: " << e.what() << "\n";
       return 1;
@@ -85,9 +86,9 @@ int Run(const CommandLine& cl) {
   const bool screenshot = !cl.screenshot.empty();
   const bool window = !cl.headless || screenshot;
   engine::InstallEngine(engine, {.window = window, .offscreen = screenshot || cl.headless, .audioDevice = !cl.headless && !screenshot});
-  if (cl.ads == CommandLine::kOverlayAds) {
-    // The adverts a window shows, with their countdowns and buttons, so that a run recorded in
-    // a window replays headless to the same answers.
+  if (cl.ads == CommandLine::kAdsOverlay) {
+    // The adverts a window shows, with their countdowns and buttons: a run recorded in a window
+    // replays headless to the same answers.
     engine::OverlayPublisher::Options overlay;
     overlay.saveFolder = engine.DataDir();
     engine.GetSystem<engine::PublisherSystem>()->Replace(
@@ -135,6 +136,7 @@ int Run(const CommandLine& cl) {
     return 2;
   }
   try {
+    game::LoadPalettes(engine);
     game::StartGame(engine, cl.scene.value_or(0));
   } catch (const engine::LoadError& e) {
     std::cerr << "sneak: " << e.what() << "\n";
@@ -162,7 +164,11 @@ int Run(const CommandLine& cl) {
       last = now;
     }
     dt = script.FrameTime(f, dt);
-    if (recorder) recorder->Frame(f, engine.GetInput(), dt);
+    // The window pauses the game when the player leaves it, which a replay without one hears
+    // from the script.
+    if (const std::optional<bool> foreground = script.WindowInForeground(f))
+      engine.SetPaused(engine::PauseReason::Window, !*foreground);
+    if (recorder) recorder->Frame(f, engine.GetInput(), dt, !engine.IsPausedFor(engine::PauseReason::Window));
     engine.Frame(dt);
     if (!engine.LastLoadError().empty()) loadFailed = true;
     if (render && render->QuitRequested()) {

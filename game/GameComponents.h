@@ -12,10 +12,15 @@ namespace game {
 // Registers every game component by its game name.
 void RegisterGameComponents(engine::ComponentRegistry& registry);
 
-// Registers the components and adds the systems the game needs, and the persistent event
-// system, and gives the publisher's settings menu the game's sound switch. After the engine's
-// own installation, before the first scene loads.
+// Registers the components and adds the systems the game needs (the colour palette among
+// them), and the persistent event system, and gives the publisher's settings menu the game's
+// sound switch and its reminder of the controls. After the engine's own installation, before
+// the first scene loads.
 void InstallGame(engine::Engine& engine);
+
+// Reads the colour palettes and the player's choice of one, after the build is loaded and
+// before the first scene. Throws LoadError for a palette file with a fault.
+void LoadPalettes(engine::Engine& engine);
 
 // Loads every level of the build and checks it with the checks of every subsystem (sneak
 // --check-levels); see CheckLevels. Returns the number of faults.

@@ -28,10 +28,14 @@ InputRecorder::InputRecorder(std::ostream& out) : out_(out), windowSize_(Input{}
   out_ << "# Recorded by sneak --record: the input of a run, frame by frame, with each frame's time.\n";
 }
 
-void InputRecorder::Frame(std::uint64_t frame, const Input& input, float dt) {
+void InputRecorder::Frame(std::uint64_t frame, const Input& input, float dt, bool windowForeground) {
   if (!dt_ || *dt_ != dt) {
     out_ << frame << " dt " << Exact{dt} << '\n';
     dt_ = dt;
+  }
+  if (windowForeground != windowForeground_) {
+    out_ << frame << (windowForeground ? " window back\n" : " window away\n");
+    windowForeground_ = windowForeground;
   }
   if (input.WindowSize() != windowSize_) {
     windowSize_ = input.WindowSize();
@@ -45,6 +49,7 @@ void InputRecorder::Frame(std::uint64_t frame, const Input& input, float dt) {
     out_ << frame << " key " << KeyName(static_cast<Key>(k)) << (keys[k] ? " down\n" : " up\n");
     keys_[k] = keys[k];
   }
+  WritePad(frame, input);
   if (input.StickOverride() != stick_) {
     const Vec2 stick = input.StickOverride().value_or(Vec2{0.0f});
     out_ << frame << " stick " << Exact{stick.x} << ' ' << Exact{stick.y} << '\n';
@@ -52,6 +57,26 @@ void InputRecorder::Frame(std::uint64_t frame, const Input& input, float dt) {
   }
   for (const Input::TouchEvent& e : input.FedTouches()) WriteTouch(frame, e);
   for (const std::string& click : input.FedClicks()) out_ << frame << " click " << click << '\n';
+}
+
+void InputRecorder::WritePad(std::uint64_t frame, const Input& input) {
+  // A stick or button command plugs the pad in as it plays; whether the pad is plugged in is
+  // said after them whenever the replay would have it otherwise.
+  bool replayConnected = padConnected_;
+  if (input.FedPadStick() != padStick_) {
+    padStick_ = input.FedPadStick();
+    out_ << frame << " pad stick " << Exact{padStick_.x} << ' ' << Exact{padStick_.y} << '\n';
+    replayConnected = true;
+  }
+  const auto& buttons = input.FedPadButtons();
+  for (std::size_t b = 0; b < buttons.size(); ++b) {
+    if (buttons[b] == padButtons_[b]) continue;
+    out_ << frame << " pad button " << NameOf(static_cast<PadButton>(b)) << (buttons[b] ? " down\n" : " up\n");
+    padButtons_[b] = buttons[b];
+    replayConnected = true;
+  }
+  padConnected_ = input.FedPadConnected();
+  if (padConnected_ != replayConnected) out_ << frame << (padConnected_ ? " pad connected\n" : " pad disconnected\n");
 }
 
 void InputRecorder::WriteTouch(std::uint64_t frame, const Input::TouchEvent& e) {

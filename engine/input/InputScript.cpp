@@ -98,6 +98,28 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
       c.kind = Command::Kind::TouchUp;
       ++c.frame;
       script.commands_.push_back(c);
+    } else if (verb == "pad") {
+      if (w.size() >= 3 && w[2] == "stick") {
+        if (w.size() != 5 || !ParseFloat(w[3], c.position.x) || !ParseFloat(w[4], c.position.y))
+          fail("pad stick needs two numbers X Y");
+        if (std::abs(c.position.x) > 1.0f || std::abs(c.position.y) > 1.0f)
+          fail("pad stick: each axis goes from -1 to 1");
+        c.kind = Command::Kind::PadStick;
+      } else if (w.size() >= 3 && w[2] == "button") {
+        if (w.size() != 5) fail("pad button needs a name and down or up");
+        const auto button = PadButtonFromName(w[3]);
+        if (!button) fail("unknown pad button \"" + w[3] + "\" (a, b, x, y, start, back, dpup, dpdown, ...)");
+        if (w[4] != "down" && w[4] != "up") fail("pad button needs down or up, not \"" + w[4] + "\"");
+        c.kind = Command::Kind::PadButton;
+        c.padButton = *button;
+        c.down = w[4] == "down";
+      } else if (w.size() == 3 && (w[2] == "connected" || w[2] == "disconnected")) {
+        c.kind = Command::Kind::PadConnected;
+        c.down = w[2] == "connected";
+      } else {
+        fail("pad needs stick X Y, button NAME down|up, connected or disconnected");
+      }
+      script.commands_.push_back(c);
     } else if (verb == "click") {
       if (w.size() < 3) fail("click needs the name of a button's object");
       c.kind = Command::Kind::Click;
@@ -113,6 +135,9 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
       if (!script.frameTimes_.empty() && script.frameTimes_.back().frame >= c.frame)
         fail("frame times come in frame order, one a frame");
       script.frameTimes_.push_back({c.frame, seconds});
+    } else if (verb == "window") {
+      if (w.size() != 3 || (w[2] != "away" && w[2] != "back")) fail("window needs away or back");
+      script.windowChanges_.push_back({c.frame, w[2] == "back"});
     } else if (verb == "end") {
       if (w.size() != 2) fail("end takes nothing after it");
       if (script.end_) fail("a script ends once");
@@ -124,6 +149,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
   }
   std::stable_sort(script.commands_.begin(), script.commands_.end(),
                    [](const Command& a, const Command& b) { return a.frame < b.frame; });
+  std::stable_sort(script.windowChanges_.begin(), script.windowChanges_.end(),
+                   [](const WindowChange& a, const WindowChange& b) { return a.frame < b.frame; });
   return script;
 }
 
@@ -151,11 +178,28 @@ void InputScript::Apply(std::uint64_t frame, Input& input) const {
       case Command::Kind::TouchMove: input.TouchMove(it->finger, it->position); break;
       case Command::Kind::TouchUp: input.TouchUp(it->finger, it->position); break;
       case Command::Kind::Click: input.QueueClick(it->name); break;
+      case Command::Kind::PadStick:
+        input.SetPadConnected(true);
+        input.SetPadStick(it->position);
+        break;
+      case Command::Kind::PadButton:
+        input.SetPadConnected(true);
+        input.SetPadButton(it->padButton, it->down);
+        break;
+      case Command::Kind::PadConnected: input.SetPadConnected(it->down); break;
     }
   }
 }
 
 std::uint64_t InputScript::LastFrame() const { return commands_.empty() ? 0 : commands_.back().frame; }
+
+std::optional<bool> InputScript::WindowInForeground(std::uint64_t frame) const {
+  // The last word on a frame holds.
+  auto after = std::upper_bound(windowChanges_.begin(), windowChanges_.end(), frame,
+                                [](std::uint64_t f, const WindowChange& c) { return f < c.frame; });
+  if (after == windowChanges_.begin() || std::prev(after)->frame != frame) return std::nullopt;
+  return std::prev(after)->foreground;
+}
 
 float InputScript::FrameTime(std::uint64_t frame, float fallback) const {
   auto after = std::upper_bound(frameTimes_.begin(), frameTimes_.end(), frame,

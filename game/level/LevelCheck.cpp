@@ -1,5 +1,7 @@
 #include "game/level/LevelCheck.h"
 
+#include <algorithm>
+
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
 #include "game/player/PlayerMovement.h"
@@ -10,8 +12,9 @@ LevelCheck::LevelCheck(engine::Scene& scene, const engine::NavMesh* mesh) : scen
   if (PlayerMovement* movement = scene.FindComponent<PlayerMovement>(true)) hero_ = &movement->GetObject();
 }
 
-void LevelCheck::AddPassage(engine::Vec3 sideA, engine::Vec3 sideB, std::vector<engine::Vec3> openers) {
-  passages_.push_back({sideA, sideB, std::move(openers)});
+void LevelCheck::AddPassage(engine::Vec3 sideA, engine::Vec3 sideB, std::vector<engine::Vec3> openers,
+                            Opens opens) {
+  passages_.push_back({sideA, sideB, std::move(openers), opens});
   spread_ = false;
 }
 
@@ -41,10 +44,7 @@ void LevelCheck::SpreadThroughPassages() {
   for (bool opened = true; opened;) {
     opened = false;
     for (Passage& p : passages_) {
-      if (p.open || !(InRegion(p.sideA) || InRegion(p.sideB))) continue;
-      bool canOpen = false;
-      for (const engine::Vec3& opener : p.openers) canOpen = canOpen || InRegion(opener);
-      if (!canOpen) continue;
+      if (p.open || !(InRegion(p.sideA) || InRegion(p.sideB)) || !CanOpen(p)) continue;
       p.open = true;
       opened = true;
       mesh_->Spread(mesh_->NearestPolygon(p.sideA, kReach), region_);
@@ -53,12 +53,22 @@ void LevelCheck::SpreadThroughPassages() {
   }
 }
 
+bool LevelCheck::CanOpen(const Passage& passage) const {
+  const auto reached = [this](const engine::Vec3& opener) { return InRegion(opener); };
+  return passage.opens == Opens::ByAll ? std::all_of(passage.openers.begin(), passage.openers.end(), reached)
+                                       : std::any_of(passage.openers.begin(), passage.openers.end(), reached);
+}
+
 void LevelCheck::Fault(const engine::Object& object, std::string field, std::string message) {
   faults_.push_back({PathOf(object), std::move(field), std::move(message)});
 }
 
 void LevelCheck::Checked(std::size_t count, std::string_view one, std::string_view many) {
   checked_.push_back(std::to_string(count) + " " + std::string(count == 1 ? one : many));
+}
+
+void LevelCheck::FaultOfLevel(std::string field, std::string message) {
+  faults_.push_back({"(level)", std::move(field), std::move(message)});
 }
 
 std::string LevelCheck::PathOf(const engine::Object& object) {

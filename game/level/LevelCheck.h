@@ -44,9 +44,13 @@ class LevelCheck {
   // the check reports itself.
   engine::Object* Hero() const { return hero_; }
 
-  // A door between sideA and sideB that opens once any of openers can be reached. Add every
+  // What opens a passage: reaching any one of its openers (a key of the door's colour), or
+  // every one of them (the exit's gates, once every prisoner is freed; with no openers it is
+  // open from the start).
+  enum class Opens { ByAny, ByAll };
+  // A door between sideA and sideB that opens once its openers can be reached. Add every
   // passage before asking what is reachable.
-  void AddPassage(engine::Vec3 sideA, engine::Vec3 sideB, std::vector<engine::Vec3> openers);
+  void AddPassage(engine::Vec3 sideA, engine::Vec3 sideB, std::vector<engine::Vec3> openers, Opens opens);
   // Whether the hero can walk from its start to within kReach of point, through the passages
   // it can open.
   bool Reachable(engine::Vec3 point);
@@ -56,8 +60,11 @@ class LevelCheck {
   // A fault of object (named by its path from the scene's root) in its field.
   void Fault(const engine::Object& object, std::string field, std::string message);
   static std::string PathOf(const engine::Object& object);
+  // A fault of the level as a whole, shown as the object "(level)".
+  void FaultOfLevel(std::string field, std::string message);
   // What the level holds that was checked ("3 cones"), for its line in the report.
   void Checked(std::size_t count, std::string_view one, std::string_view many);
+  void Checked(std::string what) { checked_.push_back(std::move(what)); }
 
   const std::vector<LevelFault>& Faults() const { return faults_; }
   const std::vector<std::string>& WhatWasChecked() const { return checked_; }
@@ -67,10 +74,12 @@ class LevelCheck {
     engine::Vec3 sideA;
     engine::Vec3 sideB;
     std::vector<engine::Vec3> openers;
+    Opens opens;
     bool open = false;
   };
 
   bool InRegion(engine::Vec3 point) const;
+  bool CanOpen(const Passage& passage) const;
   void SpreadThroughPassages();
 
   engine::Scene& scene_;

@@ -9,10 +9,12 @@ trap 'rm -rf "$data"' EXIT
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-# A scripted headless run at the cellblock (keys, a tap, the stick and a click among them),
+# A scripted headless run at the cellblock (keys, a tap, the stick, the pad, the player leaving
+# the window and a click among them),
 # recorded; its record replayed, and the replay recorded again.
 cat "$here/cellblock.input" >"$data/played.input"
-printf '20 tap 270 800\n400 stick 0.3 -0.8\n430 stick 0 0\n450 click RestartButton\n' >>"$data/played.input"
+printf '20 tap 270 800\n300 window away\n330 window back\n400 stick 0.3 -0.8\n430 stick 0 0\n' >>"$data/played.input"
+printf '440 pad stick 0 1\n445 pad stick 0 0\n446 pad disconnected\n450 click RestartButton\n' >>"$data/played.input"
 "$sneak" --headless --scene 5 --frames 600 --trace --data-dir "$data/a" --input "$data/played.input" \
   --record "$data/rec.input" >"$data/played.trace" 2>/dev/null || fail "the recorded run failed"
 "$sneak" --headless --scene 5 --trace --data-dir "$data/b" --input "$data/rec.input" \
@@ -25,6 +27,8 @@ cmp -s "$data/rec.input" "$data/again.input" ||
 tail -n 1 "$data/rec.input" | grep -qx '600 end' || fail "the record does not end with the run's length: $(tail -n 1 "$data/rec.input")"
 grep -qx '0 dt 0.016666668' "$data/rec.input" || fail "the record has no frame time: $(head -n 3 "$data/rec.input")"
 grep -qx '450 click RestartButton' "$data/rec.input" || fail "the click is not recorded"
+grep -qx '300 window away' "$data/rec.input" || fail "the player leaving the window is not recorded"
+grep -q '"event":"pause","reason":"window","held":true' "$data/replayed.trace" || fail "the window's pause was not replayed"
 [ "$(grep -c '"state":"Preporations"' "$data/replayed.trace")" = 2 ] || fail "the replayed click did not restart the level"
 
 "$sneak" --headless --frames 1 --record "$data/no/such/folder/rec.input" >/dev/null 2>&1
