@@ -20,17 +20,15 @@ using engine::Key;
 using engine::Vec3;
 using Names = std::vector<std::string>;
 
-// The clips of the traced sounds other than the hero's footsteps, which every walk here plays.
-Names WithoutFootsteps(const Names& clips) {
-  Names out;
-  for (const std::string& clip : clips)
-    if (clip != "footstep") out.push_back(clip);
-  return out;
-}
-
 // The arrow on the HUD that a switch's pointer moves about.
 constexpr const char* kSwitchArrow = R"({"name": "Switch Arrow", "components": [{"type": "UIRect"}],
                                           "children": [{"name": "Icon", "components": [{"type": "UIRect"}]}]})";
+
+// The clips played, the hero's footsteps left out.
+Names WithoutFootsteps(Names clips) {
+  std::erase(clips, "footstep");
+  return clips;
+}
 
 std::string SwitchAt(Vec3 at, const char* door = "Shutter Door") {
   return R"({"template": "Switch", "name": "Switch", "position": [)" + std::to_string(at.x) + ", 0, " +
