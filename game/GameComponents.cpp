@@ -4,6 +4,8 @@
 #include "engine/scene/Engine.h"
 #include "engine/services/PublisherSystem.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/enemies/CameraDetection.h"
+#include "game/enemies/CameraObject.h"
 #include "game/enemies/EnemiesContainer.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnimations.h"
@@ -58,6 +60,7 @@
 #include "game/weapons/Pistol.h"
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/Rifle.h"
+#include "game/weapons/SpawnWeaponPoint.h"
 #include "game/weapons/WeaponsSpawn.h"
 
 namespace game {
@@ -104,11 +107,14 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Enemy>("Enemy");
   registry.Add<EnemyAnimations>("EnemyAnimations");
   registry.Add<EnemyImpressions>("EnemyImpressions");
+  registry.Add<CameraObject>("CameraObject");
+  registry.Add<CameraDetection>("CameraDetection");
   registry.Add<FieldOfView>("FieldOfView");
   registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
   registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
+  registry.Add<SpawnWeaponPoint>("SpawnWeaponPoint");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
   registry.Add<LosePanal>("LosePanal");

@@ -8,6 +8,13 @@ namespace game {
 struct WeaponInfo {
   int UpgradeToUnlock = 0;
   game::WeaponType WeaponType = game::WeaponType::Knife;
+
+  // The row as the "Weapons" data asset writes it.
+  template <class V>
+  static void Members(V& v) {
+    v("UpgradeToUnlock", &WeaponInfo::UpgradeToUnlock);
+    v("WeaponType", &WeaponInfo::WeaponType);
+  }
 };
 
 }  // namespace game

@@ -6,18 +6,7 @@ content="$2"
 here="$(dirname "$0")"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
-expect() {  # expect NAME PATTERN: a line of the trace matches
-  if echo "$out" | grep -q -- "$2"; then echo "ok   $1"; else fail "$1: no line matches $2"; fi
-}
-# The build index of a scene, by its name: level N of the progress is scene N.
-index_of() { grep -o '"scenes/[^"]*"' "$content/build.json" | grep -n "/$1.json\"" | cut -d: -f1 | awk '{print $1 - 1}'; }
-# A stored progress at the level, so that the boot scene opens it.
-from_level() {
-  mkdir -p "$data/$1"
-  printf '{"s":"{\\"Level\\":%d,\\"MoneyAmount\\":0,\\"SoundSwitcher\\":0,\\"UpgradeLevel\\":0}"}\n' "$2" >"$data/$1/prefs.json"
-}
+. "$here/level_runs.sh"
 
 yard=$(index_of Switchyard)
 from_level switchyard "$yard"

@@ -36,6 +36,8 @@ inline std::string WallAt(float x, const std::string& name = "Wall") {
 
 class ArmedHeroFixture : public HeroFixture {
  protected:
+  using HeroFixture::HeroFixture;
+
   game::Enemy& Arm(const std::string& guard) { return harness_->Find(guard)->AddComponent<game::Enemy>(); }
   game::PlayerWeapons& Weapons() { return *Hero().GetComponent<game::PlayerWeapons>(); }
   // A weapon lying in the room or carried in the hero's hand.
