@@ -172,6 +172,7 @@ struct FaultCase {
   const char* name;
   std::string objects;
   std::string message;
+  friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CameraContent : public Cameras, public ::testing::WithParamInterface<FaultCase> {};

@@ -158,6 +158,7 @@ struct TableCase {
   const char* name;
   std::string table;
   std::string message;
+  friend void PrintTo(const TableCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TableFaults : public SpawnTable, public ::testing::WithParamInterface<TableCase> {};
@@ -206,6 +207,7 @@ struct PointCase {
   const char* name;
   std::string objects;
   std::string message;
+  friend void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PointFaults : public Spawn, public ::testing::WithParamInterface<PointCase> {};
