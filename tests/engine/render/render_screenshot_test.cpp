@@ -15,6 +15,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "offscreen_window.h"
+#include "picture_checks.h"
 #include "render_fixture.h"
 
 // The sanitizer's count of live heap bytes, where it runs: its quarantine of freed blocks hides
@@ -31,7 +32,12 @@ std::int64_t LiveHeapBytes() {
   return static_cast<std::int64_t>(mallinfo2().uordblks);
 }
 
-using Rgba = std::array<std::uint8_t, 4>;
+using testing::ExpectNear;
+using testing::Over;
+using testing::Rgba;
+using testing::Shade;
+using testing::BuildCone;
+using testing::kTolerance;
 
 // The fixture's colours and light; the sun shines straight down.
 constexpr Color kFloor{0.80f, 0.82f, 0.86f, 1.0f};
@@ -40,38 +46,6 @@ constexpr Color kSpotOwn{0.2f, 0.7f, 0.3f, 1.0f};
 constexpr Color kSpotB{0.2f, 0.3f, 0.9f, 1.0f};
 constexpr Color kSky{0.55f, 0.75f, 0.95f, 1.0f};
 const float kFacingUp = Lighting{}.skyColor.r + Lighting{}.sunColor.r;  // grey light: r = g = b
-
-// Lighting and blending round; channels may be this far from the worked value.
-constexpr int kTolerance = 12;
-
-Rgba Shade(Color albedo, float light) {
-  auto channel = [light](float v) { return static_cast<std::uint8_t>(std::min(v * light, 1.0f) * 255.0f + 0.5f); };
-  return {channel(albedo.r), channel(albedo.g), channel(albedo.b), 255};
-}
-
-Rgba Over(Rgba below, Color top) {
-  auto channel = [&](int c, float v) {
-    return static_cast<std::uint8_t>(below[static_cast<std::size_t>(c)] * (1.0f - top.a) + v * 255.0f * top.a + 0.5f);
-  };
-  return {channel(0, top.r), channel(1, top.g), channel(2, top.b), 255};
-}
-
-void ExpectNear(Rgba actual, Rgba expected, const char* what) {
-  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], kTolerance) << what << ", channel " << c;
-  EXPECT_EQ(actual[3], 255) << what << ": the picture must be opaque";
-}
-
-// A vision cone's fan on the floor: apex at the origin, rays from -spread to +spread degrees.
-void BuildCone(Mesh& mesh, float spread, float radius) {
-  std::vector<Vec3> v{Vec3{0.0f}};
-  for (int i = 0; i <= 8; ++i) v.push_back(DirectionFromYaw(-spread + 2.0f * spread * i / 8.0f) * radius);
-  std::vector<std::uint32_t> t;
-  for (std::uint32_t k = 0; k + 2 < v.size(); ++k) t.insert(t.end(), {0, k + 1, k + 2});
-  mesh.Clear();
-  mesh.SetVertices(v);
-  mesh.SetTriangles(t);
-  mesh.RecalculateNormals();
-}
 
 class RoomPicture : public ::testing::Test {
  protected:
