@@ -23,6 +23,9 @@ namespace engine {
 //               apex (the vision cones): filled at the alpha of _BaseColor, its far edge a line
 //               _EdgeWidth screen points wide at _EdgeOpacity, so the cone's reach reads
 //               however faint its fill.
+// Lit surfaces also read _GridColor and _GridSize: on faces turned up, thin lines of that
+// colour, as strong as its alpha, every _GridSize metres along the world's X and Z (2 when not
+// set): the floor's tiles, which show scale and depth on a plain floor.
 // Lit and Stripes surfaces also read _TopColor (faces turned up show it instead of their own
 // colour: the caps of walls) and _RimColor (light along the outline as the camera sees it,
 // as strong as its alpha: characters read over any floor). Every shader reads _FlashColor, a
@@ -47,6 +50,9 @@ class Material {
   static constexpr std::int32_t kEdgeWidth = HashName("_EdgeWidth");
   static constexpr float kDefaultEdgeOpacity = 0.9f;
   static constexpr float kDefaultEdgeWidth = 2.0f;  // screen points
+  static constexpr std::int32_t kGridColor = HashName("_GridColor");
+  static constexpr std::int32_t kGridSize = HashName("_GridSize");
+  static constexpr float kDefaultGridSize = 2.0f;  // metres
 
   // Starts white; Stripes also starts with a white _ColorB at _Blend 0 and stripes of the
   // default width.

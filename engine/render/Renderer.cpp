@@ -28,8 +28,9 @@ constexpr GLuint kPosition = 0;
 constexpr GLuint kNormal = 1;
 constexpr GLuint kColor = 1;
 constexpr GLuint kFirstInstanceAttribute = 2;
-// Four matrix columns, two colours, the parameters, the top colour, the rim, the flash, the edge.
-constexpr GLuint kInstanceAttributes = 11;
+// Four matrix columns, two colours, the parameters, the top colour, the rim, the flash, the edge,
+// the grid.
+constexpr GLuint kInstanceAttributes = 12;
 constexpr GLint kShadowMapUnit = 0;
 
 struct Program {
@@ -331,9 +332,15 @@ void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
   inst.rim = ToVec4(material.GetColor(Material::kRimColor));
   inst.flash = ToVec4(material.GetColor(Material::kFlashColor));
   inst.edge = Vec4{0.0f};
+  inst.grid = Vec4{0.0f};
   if (material.HasColor(Material::kTopColor)) inst.top = Vec4{Vec3{ToVec4(material.GetColor(Material::kTopColor))}, 1.0f};
   switch (material.GetShader()) {
     case Material::Shader::Lit:
+      if (material.HasColor(Material::kGridColor)) {
+        inst.grid = ToVec4(material.GetColor(Material::kGridColor));
+        const float size = material.GetFloat(Material::kGridSize);
+        inst.params.w = size > 0.0f ? size : Material::kDefaultGridSize;
+      }
       break;
     case Material::Shader::Unlit:
       inst.params.z = 1.0f;
@@ -373,7 +380,7 @@ void Renderer::DrawBlobShadow(Vec3 ground, float radius, float opacity) {
   inst.colorA = Vec4{0.0f, 0.0f, 0.0f, std::clamp(opacity, 0.0f, 1.0f)};
   inst.colorB = inst.colorA;
   inst.params = Vec4{0.0f};
-  inst.top = inst.rim = inst.flash = inst.edge = Vec4{0.0f};
+  inst.top = inst.rim = inst.flash = inst.edge = inst.grid = Vec4{0.0f};
   Item item;
   item.slot = gpu_->quadSlot;
   Queue(blobs_, item, inst);
@@ -394,7 +401,7 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter) {
     inst.colorA = ToVec4(emitter.CurrentColor(p));
     inst.colorB = inst.colorA;
     inst.params = Vec4{1.0f, 0.0f, 0.0f, 0.0f};
-    inst.top = inst.rim = inst.flash = inst.edge = Vec4{0.0f};
+    inst.top = inst.rim = inst.flash = inst.edge = inst.grid = Vec4{0.0f};
     instances_.push_back(inst);
     centre += p.position;
   }

@@ -82,6 +82,7 @@ class Renderer {
     Vec4 rim;
     Vec4 flash;
     Vec4 edge;
+    Vec4 grid;
   };
   enum class Pass : std::uint8_t { Opaque, Blob, Transparent };
   struct Item {

@@ -16,6 +16,7 @@ layout(location = 9) in vec4 iTop;
 layout(location = 10) in vec4 iRim;
 layout(location = 11) in vec4 iFlash;
 layout(location = 12) in vec4 iEdge;
+layout(location = 13) in vec4 iGrid;
 uniform mat4 uViewProjection;
 uniform mat4 uWorldToShadow;
 uniform float uShadowNormalOffset;
@@ -30,6 +31,7 @@ out vec4 vTop;
 out vec4 vRim;
 out vec4 vFlash;
 out vec4 vEdge;
+out vec4 vGrid;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -49,6 +51,7 @@ void main() {
   vRim = iRim;
   vFlash = iFlash;
   vEdge = iEdge;
+  vGrid = iGrid;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -76,6 +79,7 @@ in vec4 vTop;
 in vec4 vRim;
 in vec4 vFlash;
 in vec4 vEdge;
+in vec4 vGrid;
 out vec4 oColor;
 // How much of the sun reaches this point, 0 to 1: four filtered looks a texel apart, each
 // itself a blend of four texels, soften the shadow's edge over about four texels.
@@ -105,7 +109,17 @@ void main() {
       albedo.a = mix(albedo.a, vEdge.x, edge * step(0.001, vEdge.y));
     }
   } else {
-    albedo.rgb = mix(albedo.rgb, vTop.rgb, vTop.a * smoothstep(0.6, 0.9, n.y));
+    float up = smoothstep(0.6, 0.9, n.y);
+    albedo.rgb = mix(albedo.rgb, vTop.rgb, vTop.a * up);
+    if (vGrid.a > 0.0) {
+      // Metres to the nearest tile border along X and Z, against a line 3 cm wide that keeps
+      // at least a pixel's width far off, fading there so that it never shimmers.
+      vec2 along = abs(fract(vWorld.xz / vParams.w + 0.5) - 0.5) * vParams.w;
+      vec2 pixel = fwidth(vWorld.xz);
+      vec2 half_ = max(vec2(0.015), pixel * 0.5);
+      vec2 line = (1.0 - smoothstep(half_, half_ + pixel, along)) * min(vec2(0.015) / half_, vec2(1.0));
+      albedo.rgb = mix(albedo.rgb, vGrid.rgb, vGrid.a * up * max(line.x, line.y));
+    }
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     float sun = max(dot(n, uToSun), 0.0);
     if (sun > 0.0) sun *= SunVisibility();

@@ -6,9 +6,10 @@ namespace engine::shaders {
 
 // Meshes. Parameters: x blend from colour A to colour B, y stripe strength of colour A's look,
 // z 1 for a flat colour (0 lit, in the sun's shadows), w stripe width in metres along a world
-// axis. Then the top colour (alpha 1 when there is one), the rim light (alpha its strength),
-// the flash (alpha how far the surface turns to it) and a fan's far edge (x its opacity, y its
-// width in screen points, z 1 to draw it).
+// axis (on a lit surface, the floor grid's tile size). Then the top colour (alpha 1 when there
+// is one), the rim light (alpha its strength), the flash (alpha how far the surface turns to
+// it), a fan's far edge (x its opacity, y its width in screen points, z 1 to draw it) and the
+// floor grid's colour (alpha its strength).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 

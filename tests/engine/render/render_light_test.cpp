@@ -1,6 +1,6 @@
 // Renders the yard fixture off screen under a slanting sun and checks the picture where the
 // sun's shadows fall, how soft their edges are, and the looks a material adds: a cap of its own
-// colour, a rim of light, a flash and a vision cone's far edge.
+// colour, a rim of light, a flash, a floor grid and a vision cone's far edge.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +124,21 @@ TEST_F(YardPicture, AFlashTurnsTheSurfaceTowardItsColourByItsAlpha) {
   for (std::size_t c = 0; c < 3; ++c) half[c] = static_cast<std::uint8_t>((lit[c] + 255) / 2);
   half[3] = 255;
   ExpectNear(At({-3.0f, 1.0f, -2.0f}), half, "the flashing box's top, half way to white");
+}
+
+TEST_F(YardPicture, AGridDrawsThinLinesOnTheTileBordersOnly) {
+  // Along a row of the black patch: bright only near the border at x = -3, dark mid-tile.
+  auto brightestNear = [this](Vec3 world) {
+    const Vec3 p = ScreenOf(world);
+    int brightest = 0;
+    for (int dx = -2; dx <= 2; ++dx)
+      brightest = std::max(brightest, static_cast<int>(image_.Pixel(static_cast<int>(p.x) + dx,
+                                                                    image_.height - 1 - static_cast<int>(p.y))[0]));
+    return brightest;
+  };
+  EXPECT_GT(brightestNear({-3.0f, 0.01f, -5.5f}), 150) << "on the border line";
+  EXPECT_LT(brightestNear({-3.5f, 0.01f, -5.5f}), 30) << "in the middle of a tile";
+  EXPECT_LT(brightestNear({-2.5f, 0.01f, -5.3f}), 30) << "in the middle of the next one";
 }
 
 TEST_F(YardPicture, AConeIsFilledAtItsAlphaAndEdgedAtItsEdgeOpacity) {
