@@ -125,9 +125,9 @@ void main() {
     if (sun > 0.0) sun *= SunVisibility();
     shown = albedo.rgb * (ambient + uSunColor * sun);
     float facing = clamp(dot(n, normalize(uCameraPosition - vWorld)), 0.0, 1.0);
-    // Full at the outline and fading inward over about a fifth of a round shape's radius, so
-    // that even a small character keeps a line of light a few pixels wide.
-    shown += vRim.rgb * (vRim.a * (1.0 - smoothstep(0.0, 0.6, facing * facing)));
+    // Full at the outline and faded out a quarter of a round shape's radius inward, so that a
+    // small character keeps a line of light a few pixels wide and its own colour inside it.
+    shown += vRim.rgb * (vRim.a * (1.0 - smoothstep(0.0, 0.4, facing * facing)));
   }
   oColor = vec4(mix(shown, vFlash.rgb, vFlash.a), albedo.a);
 }
