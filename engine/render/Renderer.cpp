@@ -29,8 +29,8 @@ constexpr GLuint kNormal = 1;
 constexpr GLuint kColor = 1;
 constexpr GLuint kFirstInstanceAttribute = 2;
 // Four matrix columns, two colours, the parameters, the top colour, the rim, the flash, the edge,
-// the grid.
-constexpr GLuint kInstanceAttributes = 12;
+// the grid, the pattern.
+constexpr GLuint kInstanceAttributes = 13;
 constexpr GLint kShadowMapUnit = 0;
 
 struct Program {
@@ -77,6 +77,16 @@ Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
 
 float FloatOr(const Material& material, std::int32_t id, float fallback) {
   return material.HasFloat(id) ? material.GetFloat(id) : fallback;
+}
+
+Vec4 PatternOf(const Material& material) {
+  const Material::Pattern pattern = material.GetPattern();
+  if (pattern == Material::Pattern::None) return Vec4{0.0f};
+  const float scale = FloatOr(material, Material::kPatternScale, Material::kDefaultPatternScale);
+  const float strength = FloatOr(material, Material::kPatternStrength, Material::kDefaultPatternStrength);
+  const bool thins = material.GetSurface() == Material::Surface::Transparent;
+  return {static_cast<float>(pattern), scale > 0.0f ? scale : Material::kDefaultPatternScale,
+          std::clamp(strength, 0.0f, 1.0f), thins ? 1.0f : 0.0f};
 }
 
 // GPU state of one uploaded mesh.
@@ -334,6 +344,7 @@ void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
   inst.edge = Vec4{0.0f};
   inst.grid = Vec4{0.0f};
   if (material.HasColor(Material::kTopColor)) inst.top = Vec4{Vec3{ToVec4(material.GetColor(Material::kTopColor))}, 1.0f};
+  inst.pattern = PatternOf(material);
   switch (material.GetShader()) {
     case Material::Shader::Lit:
       if (material.HasColor(Material::kGridColor)) {
@@ -380,7 +391,7 @@ void Renderer::DrawBlobShadow(Vec3 ground, float radius, float opacity) {
   inst.colorA = Vec4{0.0f, 0.0f, 0.0f, std::clamp(opacity, 0.0f, 1.0f)};
   inst.colorB = inst.colorA;
   inst.params = Vec4{0.0f};
-  inst.top = inst.rim = inst.flash = inst.edge = inst.grid = Vec4{0.0f};
+  inst.top = inst.rim = inst.flash = inst.edge = inst.grid = inst.pattern = Vec4{0.0f};
   Item item;
   item.slot = gpu_->quadSlot;
   Queue(blobs_, item, inst);
@@ -401,7 +412,7 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter) {
     inst.colorA = ToVec4(emitter.CurrentColor(p));
     inst.colorB = inst.colorA;
     inst.params = Vec4{1.0f, 0.0f, 0.0f, 0.0f};
-    inst.top = inst.rim = inst.flash = inst.edge = inst.grid = Vec4{0.0f};
+    inst.top = inst.rim = inst.flash = inst.edge = inst.grid = inst.pattern = Vec4{0.0f};
     instances_.push_back(inst);
     centre += p.position;
   }

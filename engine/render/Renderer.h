@@ -83,6 +83,7 @@ class Renderer {
     Vec4 flash;
     Vec4 edge;
     Vec4 grid;
+    Vec4 pattern;
   };
   enum class Pass : std::uint8_t { Opaque, Blob, Transparent };
   struct Item {

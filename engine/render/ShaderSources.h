@@ -8,8 +8,10 @@ namespace engine::shaders {
 // z 1 for a flat colour (0 lit, in the sun's shadows), w stripe width in metres along a world
 // axis (on a lit surface, the floor grid's tile size). Then the top colour (alpha 1 when there
 // is one), the rim light (alpha its strength), the flash (alpha how far the surface turns to
-// it), a fan's far edge (x its opacity, y its width in screen points, z 1 to draw it) and the
-// floor grid's colour (alpha its strength).
+// it), a fan's far edge (x its opacity, y its width in screen points, z 1 to draw it), the
+// floor grid's colour (alpha its strength) and the pattern (x its kind, Material::Pattern; y
+// its repeat in metres; z its strength; w 1 when the marks thin a transparent surface out
+// rather than shift its colour).
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 

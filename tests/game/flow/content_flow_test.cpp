@@ -10,6 +10,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "game/flow/LevelController.h"
+#include "game/level/KeysColors.h"
+#include "game/services/ColorPalette.h"
 
 namespace {
 
@@ -20,14 +22,19 @@ class ShippedLevels : public gametest::GameFixture {
 
 TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
   Boot();
+  const int levels = GetEngine().SceneCount() - 1;
   std::vector<std::pair<int, int>> visited{{GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level}};
-  for (int i = 0; i < 5; ++i) {
+  std::vector<std::pair<int, int>> expected{{1, 1}};
+  for (int i = 0; i < levels; ++i) {
     harness_->Get<game::LevelController>("Services/LevelController")->LoadNext();
     harness_->Step(2);
     visited.emplace_back(GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level);
+    // After the last level the repeat range begins again at scene 2.
+    expected.emplace_back(i + 2 <= levels ? i + 2 : 2, i + 2);
   }
-  EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {2, 6}}));
-  EXPECT_EQ(TraceLines("speed").back(), R"({"frame":11,"event":"speed","passes":1,"percent":0.1})");
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(TraceLines("speed").back(),
+            R"({"frame":)" + std::to_string(2 * levels + 1) + R"(,"event":"speed","passes":1,"percent":0.1})");
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
@@ -66,9 +73,10 @@ engine::Color Over(engine::Color below, engine::Color top, float alpha) {
 }
 
 // What matters to the player must keep 3:1 against the floor (the WCAG bar for shapes a player
-// has to make out), each as it shows on a face turned up under the levels' own sun: the covers
-// the hero hides by, the keys, the characters, and the far edge of a vision cone in each of its
-// moods, drawn over the floor at the cone material's edge opacity.
+// has to make out), each as it shows on a face turned up under the levels' own sun: in every
+// palette, the five colours of cover and keys and the far edge of a vision cone in each of its
+// moods, drawn over the floor at the cone material's edge opacity; and the hiding spots, the
+// exit, coins and the characters.
 TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   Boot();
   GetEngine().LoadSceneNow(5);
@@ -88,18 +96,24 @@ TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   };
   const engine::Color floor = onTop(base("Floor"));
 
-  for (const char* material : {"WallBlue", "WallGreen", "WallRed", "WallYellow", "ZoneGreen", "ZonePink", "KeyBlue",
-                               "KeyGreen", "KeyPink", "KeyRed", "KeyYellow", "HidingSpot", "Hero", "Guard", "Coin"})
+  for (const char* material : {"HidingSpot", "ExitPad", "Coin", "Hero", "Guard"})
     EXPECT_GE(Contrast(onTop(base(material)), floor), 3.0) << material;
 
   const engine::Material& cone = *assets.Get<engine::Material>("VisionCone");
   ASSERT_EQ(cone.GetShader(), engine::Material::Shader::Cone);
   const float edge = cone.GetFloat(engine::Material::kEdgeOpacity);
-  // The guards' moods: patrolling and searching in their yellow, chasing in red.
-  const std::pair<const char*, engine::Color> moods[] = {{"patrolling", {1.0f, 0.92156863f, 0.015686275f, 1.0f}},
-                                                         {"detection", {1.0f, 0.92156863f, 0.015686275f, 1.0f}},
-                                                         {"chasing", {1.0f, 0.0f, 0.0f, 0.2f}}};
-  for (const auto& [mood, color] : moods) EXPECT_GE(Contrast(Over(floor, color, edge), floor), 3.0) << mood;
+  game::ColorPalette& palette = *GetEngine().GetSystem<game::ColorPalette>();
+  ASSERT_GE(palette.Count(), 1);
+  for (int p = 0; p < palette.Count(); ++p) {
+    palette.Choose(p);
+    for (const auto& [name, color] : game::EnumNames(game::KeysColors{}))
+      EXPECT_GE(Contrast(onTop(palette.ColorOf(color)), floor), 3.0) << palette.NameOf(p) << ": " << name;
+    const std::pair<const char*, game::ConeState> moods[] = {{"patrolling", game::ConeState::Patrolling},
+                                                             {"detection", game::ConeState::Detection},
+                                                             {"chasing", game::ConeState::Chasing}};
+    for (const auto& [mood, state] : moods)
+      EXPECT_GE(Contrast(Over(floor, palette.ConeColor(state), edge), floor), 3.0) << palette.NameOf(p) << ": " << mood;
+  }
 }
 
 }  // namespace
