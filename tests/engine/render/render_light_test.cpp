@@ -33,20 +33,11 @@ constexpr float kEdgeOpacity = 0.9f;
 const float kLit = 0.5f + 0.5f * std::sqrt(0.5f);
 const float kShadowed = 0.5f + 0.5f * std::sqrt(0.5f) * 0.2f;
 
-class YardPicture : public ::testing::Test {
+class YardPicture : public testing::ScenePicture {
  protected:
   void SetUp() override {
-    std::string error;
-    window_ = testing::OpenOffscreenWindow(540, 960, error);
-    if (!window_) GTEST_SKIP() << "no GL context off screen: " << error;
-    harness_ = std::make_unique<Harness>(testing::RenderFixtureOptions(), testing::WithRendering(window_.get()));
-    harness_->LoadSceneFile("scenes/Yard.json");
-    system_ = harness_->GetEngine().GetSystem<RenderSystem>();
-    ASSERT_TRUE(system_->CanDraw());
-    cone_ = std::make_shared<Mesh>("View Mesh");
-    cone_->SetDynamic(true);
-    testing::BuildCone(*cone_, 30.0f, 2.0f);
-    harness_->Get<MeshFilter>("Cone")->SetMesh(cone_);
+    Open(540, 960, "scenes/Yard.json", 2.0f);
+    if (!Opened()) return;
     harness_->Step();
     ASSERT_TRUE(system_->Capture(image_));
     if (const char* dir = std::getenv("SNEAK_SCREENSHOT_DIR")) {
@@ -61,12 +52,6 @@ class YardPicture : public ::testing::Test {
     const Vec3 p = ScreenOf(world);
     return image_.Pixel(static_cast<int>(p.x), image_.height - 1 - static_cast<int>(p.y));
   }
-
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Harness> harness_;
-  RenderSystem* system_ = nullptr;
-  std::shared_ptr<Mesh> cone_;
-  Image image_;
 };
 
 TEST_F(YardPicture, TheSunThrowsShadowsEvenFromWhatTheCameraDoesNotSee) {

@@ -47,21 +47,9 @@ constexpr Color kSpotB{0.2f, 0.3f, 0.9f, 1.0f};
 constexpr Color kSky{0.55f, 0.75f, 0.95f, 1.0f};
 const float kFacingUp = Lighting{}.skyColor.r + Lighting{}.sunColor.r;  // grey light: r = g = b
 
-class RoomPicture : public ::testing::Test {
+class RoomPicture : public testing::ScenePicture {
  protected:
-  void SetUp() override {
-    std::string error;
-    window_ = testing::OpenOffscreenWindow(270, 480, error);
-    if (!window_) GTEST_SKIP() << "no GL context off screen: " << error;
-    harness_ = std::make_unique<Harness>(testing::RenderFixtureOptions(), testing::WithRendering(window_.get()));
-    harness_->LoadSceneFile("scenes/Room.json");
-    system_ = harness_->GetEngine().GetSystem<RenderSystem>();
-    ASSERT_TRUE(system_->CanDraw());
-    cone_ = std::make_shared<Mesh>("View Mesh");
-    cone_->SetDynamic(true);
-    BuildCone(*cone_, 30.0f, 3.0f);
-    harness_->Get<MeshFilter>("Cone")->SetMesh(cone_);
-  }
+  void SetUp() override { Open(270, 480, "scenes/Room.json", 3.0f); }
 
   void Shoot() {
     harness_->Step();
@@ -77,12 +65,6 @@ class RoomPicture : public ::testing::Test {
     const Vec3 p = Camera::Main(harness_->GetEngine())->WorldToScreenPoint(world);
     return image_.Pixel(static_cast<int>(p.x), image_.height - 1 - static_cast<int>(p.y));
   }
-
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Harness> harness_;
-  RenderSystem* system_ = nullptr;
-  std::shared_ptr<Mesh> cone_;
-  Image image_;
 };
 
 TEST_F(RoomPicture, FloorWallSpotConeAndShadowShowTheirColours) {
