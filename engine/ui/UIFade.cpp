@@ -40,8 +40,8 @@ Routine UIFade::Run() {
   running_ = false;
 }
 
-void UIFade::Show(float part) {
-  const float eased = 1.0f - (1.0f - part) * (1.0f - part) * (1.0f - part);
+void UIFade::Show(float progress) {
+  const float eased = 1.0f - (1.0f - progress) * (1.0f - progress) * (1.0f - progress);
   float alpha = _fromAlpha + (_toAlpha - _fromAlpha) * eased;
   // A panel that fades in takes taps from the moment it opens: a group at alpha 0 would count
   // as hidden, and the tap of a quick player would be lost.

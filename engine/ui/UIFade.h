@@ -34,8 +34,8 @@ class UIFade : public Component {
 
  private:
   Routine Run();
-  // Puts the group and the scale where the fade stands at part 0..1 of its way.
-  void Show(float part);
+  // Puts the group and the scale where the fade stands: 0 at its start, 1 at its end.
+  void Show(float progress);
 
   float _fromAlpha = 0.0f;
   float _toAlpha = 1.0f;
