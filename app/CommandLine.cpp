@@ -31,6 +31,8 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       dump = true;
     } else if (flag == "--delete-save") {
       deleteSave = true;
+    } else if (flag == "--check-levels") {
+      checkLevels = true;
     } else if (flag == "--help" || flag == "-h") {
       help = true;
     } else if (flag == "--frames") {
@@ -76,6 +78,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       auto v = value("FILE");
       if (!v || v->empty()) return "--input needs a script file";
       inputFile = *v;
+    } else if (flag == "--record") {
+      auto v = value("FILE");
+      if (!v || v->empty()) return "--record needs a file to write the input script to";
+      recordFile = *v;
     } else {
       return "unknown flag \"" + flag + "\"";
     }
@@ -93,11 +99,13 @@ const char* CommandLine::Usage() {
          "  --content DIR     play the content folder DIR instead of the built-in one\n"
          "  --scene K         start at build index K\n"
          "  --input FILE      a timed input script\n"
+         "  --record FILE     write the run's input as an input script that --input plays again\n"
          "  --ads MODE[@N]    adverts answer as scripted: watched, closed or none, at once or\n"
          "                    N frames after they are asked for; overlay: the desktop's adverts\n"
          "                    and settings menu, also off screen\n"
          "  --trace           one JSON line per game event on standard output\n"
          "  --dump            the scene tree as JSON when the run ends\n"
          "  --delete-save     delete the stored progress, then start as on a first launch\n"
-         "  --screenshot FILE render off screen and write the last frame as PNG\n";
+         "  --screenshot FILE render off screen and write the last frame as PNG\n"
+         "  --check-levels    check every level of the build and report its faults; no play\n";
 }

@@ -18,6 +18,10 @@ struct CommandLine {
   std::string contentDir;
   std::optional<int> scene;
   std::string inputFile;
+  // Where the run's input is written as an input script; empty for no record.
+  std::string recordFile;
+  // Check every level of the build instead of playing.
+  bool checkLevels = false;
   // The scripted publisher's answers, MODE or MODE@N (ScriptedPublisher::ParseAdsFlag), or
   // kAdsOverlay for the desktop's overlays; empty for the run's own publisher.
   std::string ads;

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <limits>
+#include <fstream>
 #include <iostream>
+#include <limits>
 
 #include "CommandLine.h"
 #include "engine/app/EngineSetup.h"
 #include "engine/app/SceneDump.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
@@ -39,7 +41,40 @@ bool CheckContentDir(const std::string& dir) {
   return true;
 }
 
+// Every level loaded headless and checked, on a save folder of its own, so that neither the
+// player's progress shapes the levels nor the check touches it.
+int CheckLevels(const CommandLine& cl) {
+  engine::EngineOptions options;
+  options.seed = cl.seed;
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("sneak-check-levels-" + std::to_string(::getpid()));
+  options.dataDir = scratch;
+  if (!cl.contentDir.empty()) {
+    if (!CheckContentDir(cl.contentDir)) return 2;
+    options.contentDir = cl.contentDir;
+  }
+  int faults = 0;
+  {
+    engine::Engine engine(options);
+    engine::InstallEngine(engine, {.window = false, .offscreen = true, .audioDevice = false});
+    game::InstallGame(engine);
+    try {
+      engine.LoadBuild();
+      game::LoadPalettes(engine);
+    } catch (const engine::LoadError& e) {
+      std::cerr << "sneak: " << e.what() << "\n";
+      return 1;
+    }
+    faults = game::CheckLevels(engine, std::cout);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  if (faults > 0) std::cerr << "sneak: --check-levels: " << faults << (faults == 1 ? " fault\n" : " faults\n");
+  return faults > 0 ? 1 : 0;
+}
+
 int Run(const CommandLine& cl) {
+  if (cl.checkLevels) return CheckLevels(cl);
   engine::EngineOptions options;
   options.seed = cl.seed;
   options.dataDir = cl.dataDir;
@@ -52,6 +87,8 @@ int Run(const CommandLine& cl) {
   const bool window = !cl.headless || screenshot;
   engine::InstallEngine(engine, {.window = window, .offscreen = screenshot || cl.headless, .audioDevice = !cl.headless && !screenshot});
   if (cl.ads == CommandLine::kAdsOverlay) {
+    // The adverts a window shows, with their countdowns and buttons: a run recorded in a window
+    // replays headless to the same answers.
     engine::OverlayPublisher::Options overlay;
     overlay.saveFolder = engine.DataDir();
     engine.GetSystem<engine::PublisherSystem>()->Replace(
@@ -73,6 +110,17 @@ int Run(const CommandLine& cl) {
       std::cerr << "sneak: " << e.what() << "\n";
       return 2;
     }
+  }
+
+  std::ofstream recordFile;
+  std::optional<engine::InputRecorder> recorder;
+  if (!cl.recordFile.empty()) {
+    recordFile.open(cl.recordFile, std::ios::binary | std::ios::trunc);
+    if (!recordFile) {
+      std::cerr << "sneak: --record: " << cl.recordFile << " cannot be written\n";
+      return 2;
+    }
+    recorder.emplace(recordFile);
   }
 
   try {
@@ -99,13 +147,15 @@ int Run(const CommandLine& cl) {
   const bool interactive = !cl.headless && !screenshot && render != nullptr;
   if (!cl.headless && !render) std::cerr << "sneak: no window could be opened; running headless\n";
   // Played in a window, the game runs until it is closed, at the display's pace; scripted runs
-  // take a fixed number of frames of a fixed time, so they repeat exactly.
-  const std::uint64_t frames =
-      cl.frames.value_or(interactive ? std::numeric_limits<std::uint64_t>::max() : kDefaultHeadlessFrames);
+  // take a fixed number of frames of a fixed time, so they repeat exactly. A recorded script
+  // carries its run's length and frame times, which replay it as it was played.
+  const std::uint64_t frames = cl.frames.value_or(
+      script.End().value_or(interactive ? std::numeric_limits<std::uint64_t>::max() : kDefaultHeadlessFrames));
   const bool fixedTime = !interactive || cl.dtGiven;
   auto last = std::chrono::steady_clock::now();
   bool loadFailed = false;
-  for (std::uint64_t f = 0; f < frames; ++f) {
+  std::uint64_t f = 0;
+  for (; f < frames; ++f) {
     script.Apply(f, engine.GetInput());
     float dt = cl.dt;
     if (!fixedTime) {
@@ -113,9 +163,29 @@ int Run(const CommandLine& cl) {
       dt = std::clamp(std::chrono::duration<float>(now - last).count(), 1e-4f, 0.1f);
       last = now;
     }
+    dt = script.FrameTime(f, dt);
+    // The window pauses the game when the player leaves it, which a replay without one hears
+    // from the script.
+    if (const std::optional<bool> foreground = script.WindowInForeground(f))
+      engine.SetPaused(engine::PauseReason::Window, !*foreground);
+    if (recorder) recorder->Frame(f, engine.GetInput(), dt, !engine.IsPausedFor(engine::PauseReason::Window));
     engine.Frame(dt);
     if (!engine.LastLoadError().empty()) loadFailed = true;
-    if (render && render->QuitRequested()) break;
+    if (render && render->QuitRequested()) {
+      ++f;
+      break;
+    }
+  }
+  if (recorder) {
+    recorder->Finish(f);
+    recordFile.close();
+    if (!recordFile) {
+      std::cerr << "sneak: --record: writing " << cl.recordFile << " failed\n";
+      return 2;
+    }
+    if (recorder->WindowResized())
+      std::cerr << "sneak: --record: the window was resized; a replay without a window plays at 540 x 960, where "
+                   "touches may land elsewhere\n";
   }
 
   if (screenshot) {

@@ -7,10 +7,12 @@
 #include "game/enemies/EnemiesContainer.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyAnimations.h"
+#include "game/enemies/EnemyChecks.h"
 #include "game/enemies/EnemyImpressions.h"
 #include "game/enemies/FieldOfView.h"
 #include "game/enemies/PatrolPointsVisualization.h"
 #include "game/flow/GameStateTrace.h"
+#include "game/flow/LevelChecks.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/SceneLoader.h"
@@ -22,6 +24,7 @@
 #include "game/level/DoorWithLock.h"
 #include "game/level/Exit.h"
 #include "game/level/Key.h"
+#include "game/level/LevelObjectChecks.h"
 #include "game/level/LookAt.h"
 #include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
@@ -146,6 +149,14 @@ void InstallGame(engine::Engine& engine) {
 
 void LoadPalettes(engine::Engine& engine) {
   if (ColorPalette* palette = engine.GetSystem<ColorPalette>()) palette->Load();
+}
+
+int CheckLevels(engine::Engine& engine, std::ostream& report) {
+  // Passages first: what the later checks call reachable depends on the doors they open.
+  static constexpr LevelCheckStep kSteps[] = {AddLockedDoorPassages, AddRemoteDoorPassages, AddExitPassages,
+                                              CheckVisionCones, CheckPatrols, CheckKeysAndDoors,
+                                              CheckPrisoners, CheckSwitches, CheckExit};
+  return CheckLevels(engine, kSteps, report);
 }
 
 void DeleteSave(engine::Engine& engine) {

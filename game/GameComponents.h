@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 namespace engine {
 class ComponentRegistry;
 class Engine;
@@ -19,6 +21,10 @@ void InstallGame(engine::Engine& engine);
 // Reads the colour palettes and the player's choice of one, after the build is loaded and
 // before the first scene. Throws LoadError for a palette file with a fault.
 void LoadPalettes(engine::Engine& engine);
+
+// Loads every level of the build and checks it with the checks of every subsystem (sneak
+// --check-levels); see CheckLevels. Returns the number of faults.
+int CheckLevels(engine::Engine& engine, std::ostream& report);
 
 // Removes the stored progress record, as the level controller's developer command does.
 void DeleteSave(engine::Engine& engine);

@@ -4,17 +4,27 @@
 
 namespace engine {
 
+namespace {
+
+constexpr std::pair<std::string_view, Key> kKeyNames[] = {
+    {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
+    {"w", Key::W},       {"a", Key::A},         {"s", Key::S},           {"d", Key::D},
+    {"lshift", Key::LShift}, {"escape", Key::Escape}, {"f1", Key::F1}, {"f11", Key::F11},
+};
+
+}  // namespace
+
 std::optional<Key> KeyFromName(std::string_view name) {
-  static constexpr std::pair<std::string_view, Key> kNames[] = {
-      {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up},         {"down", Key::Down},
-      {"w", Key::W},       {"a", Key::A},         {"s", Key::S},           {"d", Key::D},
-      {"lshift", Key::LShift}, {"escape", Key::Escape}, {"f1", Key::F1}, {"f11", Key::F11},
-  };
-  for (const auto& [n, k] : kNames)
+  for (const auto& [n, k] : kKeyNames)
     if (n == name) return k;
   return std::nullopt;
 }
 
+std::string_view KeyName(Key key) {
+  for (const auto& [n, k] : kKeyNames)
+    if (k == key) return n;
+  return {};
+}
 
 std::optional<PadButton> PadButtonFromName(std::string_view name) {
   for (const auto& [n, b] : EnumNames(PadButton{}))

@@ -16,6 +16,8 @@ enum class Key : std::uint8_t { Left, Right, Up, Down, W, A, S, D, LShift, Escap
 
 // A key's name in input scripts ("left", "lshift"); nullopt for unknown names.
 std::optional<Key> KeyFromName(std::string_view name);
+// The name of a key in input scripts; empty for Key::Count.
+std::string_view KeyName(Key key);
 
 // A game pad's buttons, as SDL's game controllers name them (Xbox layout: A is the bottom face
 // button, Y the top one, whatever the pad prints on them).
@@ -87,6 +89,24 @@ class Input {
   // Step 1 of the frame.
   void BeginFrame();
 
+  struct TouchEvent {
+    enum class Kind : std::uint8_t { Down, Move, Up } kind;
+    int id;
+    Vec2 position;
+  };
+  static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+  using PadButtons = std::array<bool, static_cast<std::size_t>(PadButton::Count)>;
+
+  // What has been fed since the last frame began, for a recorder to read just before the next
+  // one: the keys and the pad as they will be, the touch events and the clicks in the order
+  // they came.
+  const std::array<bool, kKeyCount>& FedKeys() const { return pendingKeys_; }
+  const std::vector<TouchEvent>& FedTouches() const { return touchEvents_; }
+  const std::vector<std::string>& FedClicks() const { return pendingClicks_; }
+  const PadButtons& FedPadButtons() const { return pendingPadButtons_; }
+  Vec2 FedPadStick() const { return pendingPadStick_; }
+  bool FedPadConnected() const { return pendingPadConnected_; }
+
   // Reading, during the frame.
   bool GetKey(Key key) const { return keys_[Index(key)]; }
   bool GetKeyDown(Key key) const { return keys_[Index(key)] && !previousKeys_[Index(key)]; }
@@ -114,17 +134,9 @@ class Input {
  private:
   static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
   static std::size_t Index(PadButton b) { return static_cast<std::size_t>(b); }
-  using PadButtons = std::array<bool, static_cast<std::size_t>(PadButton::Count)>;
-
-  struct TouchEvent {
-    enum class Kind : std::uint8_t { Down, Move, Up } kind;
-    int id;
-    Vec2 position;
-  };
-
-  std::array<bool, static_cast<std::size_t>(Key::Count)> pendingKeys_{};
-  std::array<bool, static_cast<std::size_t>(Key::Count)> keys_{};
-  std::array<bool, static_cast<std::size_t>(Key::Count)> previousKeys_{};
+  std::array<bool, kKeyCount> pendingKeys_{};
+  std::array<bool, kKeyCount> keys_{};
+  std::array<bool, kKeyCount> previousKeys_{};
   PadButtons pendingPadButtons_{};
   PadButtons padButtons_{};
   PadButtons previousPadButtons_{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -41,7 +42,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
     start = end + 1;
     ++lineNo;
     if (const auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const auto w = Words(line);
+    auto w = Words(line);
     if (w.empty()) {
       if (end == text.size()) break;
       continue;
@@ -81,6 +82,12 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
       } else {
         fail("touch needs down, move or up, not \"" + w[2] + "\"");
       }
+      if (w.size() == 6) {
+        const auto [fend, fec] = std::from_chars(w[5].data(), w[5].data() + w[5].size(), c.finger);
+        if (fec != std::errc{} || fend != w[5].data() + w[5].size() || c.finger < 0)
+          fail("a touch's finger is a whole number (0 or more), not \"" + w[5] + "\"");
+        w.pop_back();
+      }
       position(3);
       script.commands_.push_back(c);
     } else if (verb == "tap") {
@@ -106,8 +113,11 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
         c.kind = Command::Kind::PadButton;
         c.padButton = *button;
         c.down = w[4] == "down";
+      } else if (w.size() == 3 && (w[2] == "connected" || w[2] == "disconnected")) {
+        c.kind = Command::Kind::PadConnected;
+        c.down = w[2] == "connected";
       } else {
-        fail("pad needs stick X Y or button NAME down|up");
+        fail("pad needs stick X Y, button NAME down|up, connected or disconnected");
       }
       script.commands_.push_back(c);
     } else if (verb == "click") {
@@ -118,6 +128,20 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
       for (std::size_t i = 3; i < w.size(); ++i) objectName += " " + w[i];
       c.name = objectName;
       script.commands_.push_back(c);
+    } else if (verb == "dt") {
+      float seconds = 0.0f;
+      if (w.size() != 3 || !ParseFloat(w[2], seconds) || !(seconds > 0.0f && seconds <= 1.0f))
+        fail("dt needs a frame time in seconds, above 0 and at most 1");
+      if (!script.frameTimes_.empty() && script.frameTimes_.back().frame >= c.frame)
+        fail("frame times come in frame order, one a frame");
+      script.frameTimes_.push_back({c.frame, seconds});
+    } else if (verb == "window") {
+      if (w.size() != 3 || (w[2] != "away" && w[2] != "back")) fail("window needs away or back");
+      script.windowChanges_.push_back({c.frame, w[2] == "back"});
+    } else if (verb == "end") {
+      if (w.size() != 2) fail("end takes nothing after it");
+      if (script.end_) fail("a script ends once");
+      script.end_ = c.frame;
     } else {
       fail("unknown command \"" + verb + "\"");
     }
@@ -125,6 +149,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
   }
   std::stable_sort(script.commands_.begin(), script.commands_.end(),
                    [](const Command& a, const Command& b) { return a.frame < b.frame; });
+  std::stable_sort(script.windowChanges_.begin(), script.windowChanges_.end(),
+                   [](const WindowChange& a, const WindowChange& b) { return a.frame < b.frame; });
   return script;
 }
 
@@ -136,8 +162,6 @@ InputScript InputScript::ReadFile(const std::string& path) {
 }
 
 void InputScript::Apply(std::uint64_t frame, Input& input) const {
-  // Touches from the script use one finger id, apart from the window's.
-  constexpr int kScriptFinger = 1000;
   auto it = std::lower_bound(commands_.begin(), commands_.end(), frame,
                              [](const Command& c, std::uint64_t f) { return c.frame < f; });
   for (; it != commands_.end() && it->frame == frame; ++it) {
@@ -150,9 +174,9 @@ void InputScript::Apply(std::uint64_t frame, Input& input) const {
           input.SetStickOverride(it->position);
         }
         break;
-      case Command::Kind::TouchDown: input.TouchDown(kScriptFinger, it->position); break;
-      case Command::Kind::TouchMove: input.TouchMove(kScriptFinger, it->position); break;
-      case Command::Kind::TouchUp: input.TouchUp(kScriptFinger, it->position); break;
+      case Command::Kind::TouchDown: input.TouchDown(it->finger, it->position); break;
+      case Command::Kind::TouchMove: input.TouchMove(it->finger, it->position); break;
+      case Command::Kind::TouchUp: input.TouchUp(it->finger, it->position); break;
       case Command::Kind::Click: input.QueueClick(it->name); break;
       case Command::Kind::PadStick:
         input.SetPadConnected(true);
@@ -162,10 +186,25 @@ void InputScript::Apply(std::uint64_t frame, Input& input) const {
         input.SetPadConnected(true);
         input.SetPadButton(it->padButton, it->down);
         break;
+      case Command::Kind::PadConnected: input.SetPadConnected(it->down); break;
     }
   }
 }
 
 std::uint64_t InputScript::LastFrame() const { return commands_.empty() ? 0 : commands_.back().frame; }
+
+std::optional<bool> InputScript::WindowInForeground(std::uint64_t frame) const {
+  // The last word on a frame holds.
+  auto after = std::upper_bound(windowChanges_.begin(), windowChanges_.end(), frame,
+                                [](std::uint64_t f, const WindowChange& c) { return f < c.frame; });
+  if (after == windowChanges_.begin() || std::prev(after)->frame != frame) return std::nullopt;
+  return std::prev(after)->foreground;
+}
+
+float InputScript::FrameTime(std::uint64_t frame, float fallback) const {
+  auto after = std::upper_bound(frameTimes_.begin(), frameTimes_.end(), frame,
+                                [](std::uint64_t f, const FrameTimeChange& c) { return f < c.frame; });
+  return after == frameTimes_.begin() ? fallback : std::prev(after)->seconds;
+}
 
 }  // namespace engine

@@ -13,13 +13,17 @@
 namespace engine {
 
 // A timed input script for headless runs, one command a line, "#" starts a comment:
-//   F key NAME down|up      F stick X Y (0 0 releases)     F touch down|move|up X Y
+//   F key NAME down|up      F stick X Y (0 0 releases)     F touch down|move|up X Y [FINGER]
 //   F tap X Y (down at F, up at F+1)                       F click NAME
-//   F pad stick X Y         F pad button NAME down|up
+//   F pad stick X Y         F pad button NAME down|up      F pad connected|disconnected
+//   F dt S (frame F and the frames after it take S seconds) F end (the run is F frames long)
+//   F window away|back (the player left the window, or came back: the game pauses meanwhile)
 // F is the frame number from 0; positions are logical window pixels from the top left. A tap
-// needs a frame after it for its release, so it cannot stand on the last frame number. The pad
-// commands plug in a game pad: its left stick (each axis -1 to 1, right and up positive, 0 0
-// releases it) and its buttons by SDL's names (a, b, x, y, start, dpup, ...).
+// needs a frame after it for its release, so it cannot stand on the last frame number. A touch
+// without a finger number is the script's own finger; recorded runs name the window's fingers.
+// The pad commands plug in a game pad: its left stick (each axis -1 to 1, right and up
+// positive, 0 0 releases it) and its buttons by SDL's names (a, b, x, y, start, dpup, ...);
+// "pad disconnected" unplugs it, as recorded runs say when the player did.
 class InputScript {
  public:
   class Error : public std::runtime_error {
@@ -38,19 +42,40 @@ class InputScript {
   void Apply(std::uint64_t frame, Input& input) const;
   std::uint64_t LastFrame() const;
   bool Empty() const { return commands_.empty(); }
+  // The frame time of a frame: the latest dt at or before it, else fallback.
+  float FrameTime(std::uint64_t frame, float fallback) const;
+  // Whether the player is with the window from this frame on, when the script says so here.
+  std::optional<bool> WindowInForeground(std::uint64_t frame) const;
+  // The length of the run in frames, when the script ends it.
+  std::optional<std::uint64_t> End() const { return end_; }
+
+  // The finger of touches that name none.
+  static constexpr int kScriptFinger = 1000;
 
  private:
   struct Command {
-    enum class Kind : std::uint8_t { Key, Stick, TouchDown, TouchMove, TouchUp, Click, PadStick, PadButton } kind;
+    enum class Kind : std::uint8_t { Key, Stick, TouchDown, TouchMove, TouchUp, Click, PadStick, PadButton, PadConnected } kind;
     std::uint64_t frame;
     Key key = Key::Left;
     PadButton padButton = PadButton::A;
     bool down = false;
     Vec2 position{0.0f};
+    int finger = kScriptFinger;
     std::string name;
+  };
+  struct FrameTimeChange {
+    std::uint64_t frame;
+    float seconds;
   };
 
   std::vector<Command> commands_;
+  std::vector<FrameTimeChange> frameTimes_;
+  struct WindowChange {
+    std::uint64_t frame;
+    bool foreground;
+  };
+  std::vector<WindowChange> windowChanges_;
+  std::optional<std::uint64_t> end_;
 };
 
 }  // namespace engine

@@ -216,6 +216,39 @@ std::optional<Vec3> NavMesh::NearestPoint(Vec3 point, Vec3 halfExtents) const {
   return nearest;
 }
 
+NavMesh::PolygonRef NavMesh::NearestPolygon(Vec3 point, Vec3 halfExtents) const {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)) return 0;
+  dtPolyRef ref = 0;
+  const dtStatus status = impl_->query->findNearestPoly(&point.x, &halfExtents.x, &impl_->filter, &ref, nullptr);
+  return dtStatusFailed(status) ? 0 : ref;
+}
+
+bool NavMesh::Spread(PolygonRef from, std::set<PolygonRef>& region) const {
+  if (from == 0 || region.contains(from)) return false;
+  const dtNavMesh& mesh = *impl_->mesh;
+  std::vector<dtPolyRef> open{static_cast<dtPolyRef>(from)};
+  region.insert(from);
+  while (!open.empty()) {
+    const dtPolyRef ref = open.back();
+    open.pop_back();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) continue;
+    for (unsigned int link = poly->firstLink; link != DT_NULL_LINK; link = tile->links[link].next) {
+      const dtPolyRef next = tile->links[link].ref;
+      if (next == 0 || region.contains(next)) continue;
+      const dtMeshTile* nextTile = nullptr;
+      const dtPoly* nextPoly = nullptr;
+      if (dtStatusFailed(mesh.getTileAndPolyByRef(next, &nextTile, &nextPoly))) continue;
+      // The queries' filter: walkable polygons only.
+      if ((nextPoly->flags & kWalkableFlag) == 0) continue;
+      region.insert(next);
+      open.push_back(next);
+    }
+  }
+  return true;
+}
+
 void NavMesh::DebugDraw(DebugGeometry& out) const {
   constexpr Color kSurface{0.2f, 0.6f, 1.0f, 0.35f};
   constexpr Color kBorder{0.1f, 0.3f, 0.9f, 1.0f};

@@ -1,8 +1,10 @@
 #pragma once
 // A baked navigation mesh: where agents can walk.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/DebugGeometry.h"
@@ -28,6 +30,14 @@ class NavMesh {
   int PolygonCount() const;
   // The closest point on the mesh within halfExtents of point.
   std::optional<Vec3> NearestPoint(Vec3 point, Vec3 halfExtents = kSearchExtents) const;
+  // A walkable polygon of the mesh; 0 is none.
+  using PolygonRef = std::uint64_t;
+  // The walkable polygon nearest point within halfExtents, 0 when there is none.
+  PolygonRef NearestPolygon(Vec3 point, Vec3 halfExtents = kSearchExtents) const;
+  // Adds to region every polygon one can walk to from `from` (itself included), polygon by
+  // neighbouring polygon; returns whether the region grew.
+  bool Spread(PolygonRef from, std::set<PolygonRef>& region) const;
+
   // Appends the walkable surface as triangles and its borders as lines.
   void DebugDraw(DebugGeometry& out) const;
 

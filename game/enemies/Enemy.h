@@ -82,6 +82,9 @@ class Enemy : public engine::Component {
   bool IsDead() const { return _isDead; }
   engine::Object* GetTargetToAttack() const { return _targetToAttack.Get(); }
   float RunSpeed() const { return _runSpeed; }
+  float AttackRadius() const { return _attackRadius; }
+  // The object whose children are the patrol points, in the order walked; nullptr for none.
+  const engine::Object* PatrolPointsContainer() const { return _patrolPointsContainer.Get(); }
 
   // The run speed grows by the increase for each pass through the repeat range, within 0 to 9.
   void SetRunSpeed(int amountToIncrease, float increaseAmountInPercent);

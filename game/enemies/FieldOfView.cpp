@@ -100,13 +100,31 @@ void FieldOfView::FindVisibleTargets() {
     for (const engine::Collider* collider : found_) {
       engine::Object& t = collider->GetObject();
       if (t.GetComponent<PlayerInteractions>()) _isInRadius = true;
-      const engine::Vec3 toTarget = t.GetTransform().Position() - position;
-      const engine::Vec3 direction = engine::NormalizedOrZero(toTarget);
-      if (!(engine::AngleBetween(direction, forward) < _viewAngle * 0.5f)) continue;
-      if (!physics_->Raycast(position, direction, glm::length(toTarget), _obstacleMask)) _target = engine::HandleTo(&t);
+      if (InView(*physics_, position, forward, t)) _target = engine::HandleTo(&t);
     }
   }
   if (_target.Get() != before || _isInRadius != wasInRadius) TraceSight();
+}
+
+bool FieldOfView::InView(const engine::Physics& physics, engine::Vec3 position, engine::Vec3 forward,
+                         const engine::Object& target) const {
+  const engine::Vec3 toTarget = target.GetTransform().Position() - position;
+  const engine::Vec3 direction = engine::NormalizedOrZero(toTarget);
+  if (!(engine::AngleBetween(direction, forward) < _viewAngle * 0.5f)) return false;
+  return !physics.Raycast(position, direction, glm::length(toTarget), _obstacleMask);
+}
+
+bool FieldOfView::Sees(const engine::Object& target) const {
+  return Sees(target, GetTransform().Position(), GetTransform().Forward());
+}
+
+bool FieldOfView::Sees(const engine::Object& target, engine::Vec3 position, engine::Vec3 forward) const {
+  const engine::Physics* physics = GetEngine().GetSystem<engine::Physics>();
+  if (!physics) return false;
+  physics->OverlapSphere(position, _viewRadius, _targetMask, found_);
+  for (const engine::Collider* collider : found_)
+    if (&collider->GetObject() == &target) return InView(*physics, position, forward, target);
+  return false;
 }
 
 void FieldOfView::TraceSight() const {

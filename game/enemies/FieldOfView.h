@@ -78,6 +78,11 @@ class FieldOfView : public engine::Component {
 
   // One target search.
   void FindVisibleTargets();
+  // Whether a search now would see target (one of its colliders in the view radius, its
+  // position strictly inside the view angle, no obstacle between), whatever else it saw.
+  bool Sees(const engine::Object& target) const;
+  // The same search from another place, looking along forward (a unit floor direction).
+  bool Sees(const engine::Object& target, engine::Vec3 position, engine::Vec3 forward) const;
   // One rebuild of the fan.
   void DrawFieldOfView();
   // One ray of the fan at a global yaw.
@@ -115,6 +120,8 @@ class FieldOfView : public engine::Component {
   // high side; nothing when the search must look.
   std::optional<float> SureEdgeSample(const ViewCastInfo& minViewCast, const ViewCastInfo& maxViewCast) const;
   float OwnYaw() const;
+  bool InView(const engine::Physics& physics, engine::Vec3 position, engine::Vec3 forward,
+              const engine::Object& target) const;
   void CheckObstacleMask(engine::FieldCheck& check) const;
   void TraceSight() const;
   void BuildMesh();
@@ -142,7 +149,7 @@ class FieldOfView : public engine::Component {
   std::vector<Edge> edges_;
   std::vector<ViewCastInfo> samples_;
   // Scratch space kept from one search or rebuild to the next, so that neither allocates.
-  std::vector<engine::Collider*> found_;
+  mutable std::vector<engine::Collider*> found_;
   std::vector<engine::Vec3> points_;
   std::vector<engine::Vec3> vertices_;
   std::vector<std::uint32_t> triangles_;

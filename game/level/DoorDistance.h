@@ -27,6 +27,8 @@ class DoorDistance : public engine::Component, public IInteractable {
   void Interact() override;
 
   bool IsOpen() const { return _isOpen; }
+  // The animator of the door it opens, on the door's object; nullptr when it names none.
+  const engine::Animator* DoorAnimator() const { return _animator.Get(); }
 
   // Raised once, as the door opens: its switches answer.
   engine::Event<> OnDoorOpeningTriggers;

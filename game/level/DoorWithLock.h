@@ -33,6 +33,7 @@ class DoorWithLock : public engine::Component, public IInteractable {
 
   void Construct(PlayerMovement& playerMovement, SoundManager& soundManager);
   void Interact() override;
+  KeysColors LockColor() const { return _keyColor; }
 
   void CheckFields(engine::FieldCheck& check) override;
   void OnCreated() override;

@@ -6,8 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "engine/input/InputRecorder.h"
 #include "engine/input/InputScript.h"
 
 namespace {
@@ -96,9 +101,17 @@ TEST(InputScripts, BadLinesNameTheirLineNumber) {
            Case{"0 pad button jump down\n",
                 "in:1: unknown pad button \"jump\" (a, b, x, y, start, back, dpup, dpdown, ...)"},
            Case{"0 pad button a pressed\n", "in:1: pad button needs down or up, not \"pressed\""},
-           Case{"0 pad wiggle\n", "in:1: pad needs stick X Y or button NAME down|up"},
+           Case{"0 pad wiggle\n", "in:1: pad needs stick X Y, button NAME down|up, connected or disconnected"},
            Case{"-1 tap 0 0\n", "in:1: a command starts with its frame number"},
            Case{"18446744073709551615 tap 0 0\n", "in:1: a tap on the last frame has no frame for its release"},
+           Case{"0 touch down 1 2 -1\n", "in:1: a touch's finger is a whole number (0 or more), not \"-1\""},
+           Case{"0 touch up 1 2 x\n", "in:1: a touch's finger is a whole number (0 or more), not \"x\""},
+           Case{"0 dt 0\n", "in:1: dt needs a frame time in seconds, above 0 and at most 1"},
+           Case{"0 dt 2\n", "in:1: dt needs a frame time in seconds, above 0 and at most 1"},
+           Case{"3 dt 0.1\n3 dt 0.2\n", "in:2: frame times come in frame order, one a frame"},
+           Case{"9 end\n10 end\n", "in:2: a script ends once"},
+           Case{"9 end now\n", "in:1: end takes nothing after it"},
+           Case{"9 window closed\n", "in:1: window needs away or back"},
        }) {
     try {
       engine::InputScript::Parse(c.text, "in");
@@ -107,6 +120,107 @@ TEST(InputScripts, BadLinesNameTheirLineNumber) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
+}
+
+TEST(InputScripts, FrameTimesHoldUntilTheNextAndTheEndIsTheRunsLength) {
+  const auto script = engine::InputScript::Parse("2 dt 0.02\n5 dt 0.033333335\n8 end\n");
+  std::vector<float> times;
+  for (std::uint64_t f = 0; f < 7; ++f) times.push_back(script.FrameTime(f, 0.5f));
+  EXPECT_EQ(times, (std::vector<float>{0.5f, 0.5f, 0.02f, 0.02f, 0.02f, 0.033333335f, 0.033333335f}));
+  EXPECT_EQ(script.End(), 8u);
+  EXPECT_EQ(engine::InputScript::Parse("0 key a down\n").End(), std::nullopt);
+
+  const auto away = engine::InputScript::Parse("4 window back\n2 window away\n4 window away\n");
+  std::vector<std::optional<bool>> foreground;
+  for (std::uint64_t f = 0; f < 6; ++f) foreground.push_back(away.WindowInForeground(f));
+  EXPECT_EQ(foreground, (std::vector<std::optional<bool>>{std::nullopt, std::nullopt, false, std::nullopt, false,
+                                                          std::nullopt}))
+      << "said on its frame only, the last word on a frame holding";
+}
+
+// What the window and a script feed an input, recorded, read back and fed to another input,
+// latches to the same keys, stick, touches and clicks frame after frame.
+TEST(InputScripts, ARecordPlaysBackToTheSameInput) {
+  struct Feed {
+    std::uint64_t frame;
+    void (*feed)(engine::Input&);
+  };
+  const Feed feeds[] = {
+      {0, [](engine::Input& in) { in.SetKey(engine::Key::Right, true); }},
+      {1, [](engine::Input& in) { in.TouchDown(0, {100.25f, 200.1f}); }},
+      {2, [](engine::Input& in) {
+         in.TouchMove(0, {101.0f, 0.1f + 200.0f});
+         in.TouchDown(3, {5.0f, 7.0f});
+         in.TouchMove(0, {102.0f, 203.0f});
+       }},
+      {3, [](engine::Input& in) {
+         in.TouchMove(7, {1.0f, 1.0f});  // a finger that is not down: the input ignores it
+         in.TouchUp(0, {102.0f, 203.0f});
+         in.SetKey(engine::Key::Right, false);
+         in.SetKey(engine::Key::LShift, true);
+       }},
+      {4, [](engine::Input& in) {
+         in.SetStickOverride(engine::Vec2{0.3f, -0.7f});
+         in.QueueClick("Restart Button");
+         in.SetPadConnected(true);
+       }},
+      {5, [](engine::Input& in) {
+         in.SetPadStick({0.25f, -1.0f});
+         in.SetPadButton(engine::PadButton::Start, true);
+       }},
+      {6, [](engine::Input& in) {
+         in.SetStickOverride(std::nullopt);
+         in.TouchUp(3, {6.0f, 7.5f});
+         // Unplugged in the frame its stick lets go: the release must not plug it in again.
+         in.SetPadStick({0.0f, 0.0f});
+         in.SetPadConnected(false);
+       }},
+  };
+  const float times[] = {1.0f / 60.0f, 1.0f / 60.0f, 0.021f, 0.021f, 1.0f / 3.0f, 0.1f, 0.1f, 0.1f};
+  constexpr std::uint64_t kFrames = 8;
+
+  struct Latched {
+    float horizontal;
+    bool shift;
+    std::optional<engine::Vec2> stick;
+    bool pad;
+    engine::Vec2 padStick;
+    bool start;
+    std::vector<std::pair<int, engine::Vec2>> touches;
+    std::vector<std::string> clicks;
+    bool operator==(const Latched&) const = default;
+  };
+  auto latch = [](engine::Input& in) {
+    in.BeginFrame();
+    Latched l{in.Horizontal(), in.GetKey(engine::Key::LShift), in.StickOverride(), in.PadConnected(),
+              in.PadStick(), in.GetPadButton(engine::PadButton::Start), {}, in.PendingClicks()};
+    for (const engine::Touch& t : in.Touches()) l.touches.emplace_back(static_cast<int>(t.phase), t.position);
+    return l;
+  };
+
+  std::ostringstream record;
+  engine::InputRecorder recorder(record);
+  engine::Input live;
+  std::vector<Latched> played;
+  for (std::uint64_t f = 0; f < kFrames; ++f) {
+    for (const Feed& feed : feeds)
+      if (feed.frame == f) feed.feed(live);
+    recorder.Frame(f, live, times[f], f < 3 || f > 5);
+    played.push_back(latch(live));
+  }
+  recorder.Finish(kFrames);
+
+  const auto script = engine::InputScript::Parse(record.str(), "record");
+  EXPECT_EQ(script.End(), kFrames);
+  engine::Input replay;
+  for (std::uint64_t f = 0; f < kFrames; ++f) {
+    script.Apply(f, replay);
+    EXPECT_EQ(script.FrameTime(f, 99.0f), times[f]) << "frame " << f;
+    EXPECT_EQ(script.WindowInForeground(f), f == 3 ? std::optional<bool>(false) : f == 6 ? std::optional<bool>(true) : std::nullopt)
+        << "frame " << f;
+    EXPECT_TRUE(latch(replay) == played[f]) << "frame " << f << " of\n" << record.str();
+  }
+  EXPECT_EQ(record.str().find("touch move 1 1"), std::string::npos) << "a move of no finger is left out";
 }
 
 TEST(InputScripts, TheLastFrameTakesEveryCommandButATap) {
