@@ -9,9 +9,11 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerResources.h"
+#include "game/level/Money.h"
 #include "game/player/Animations.h"
 
 namespace {
@@ -385,10 +387,23 @@ TEST_F(Guards, AKilledGuardFallsAsARagdollPushedAwayFromTheHeroInTheOrderOfItsDe
   EXPECT_FALSE(AgentOf(guard).EnabledSelf());
   EXPECT_FALSE(AnimatorOf(guard).EnabledSelf());
   EXPECT_FALSE(harness_->Get<engine::Collider>("Enemies/Guard")->EnabledSelf()) << "no invisible body left standing";
+  EXPECT_FALSE(harness_->Get<engine::BlobShadow>("Enemies/Guard")->EnabledSelf()) << "no shadow left standing";
   EXPECT_FALSE(harness_->Find("Enemies/Guard/Pointer/Arrow")->ActiveSelf()) << "its pointer is hidden";
   EXPECT_EQ(harness_->Get<engine::CameraShaker>("Yard/Camera")->Shakes().ActiveCount(), 1);
   EXPECT_FALSE(torso.IsKinematic());
   EXPECT_GT(torso.Velocity().z, 3.5f) << "pushed away from the hero, behind it";
+  // Its coins, from the level's pool, thrown up and out from a unit above where it stood.
+  std::vector<engine::RigidBody*> coins;
+  for (engine::Object* root : GetEngine().ActiveScene()->Roots())
+    if (root->ActiveSelf() && root->GetComponent<game::Money>()) coins.push_back(root->GetComponent<engine::RigidBody>());
+  ASSERT_EQ(coins.size(), 3u);
+  for (const engine::RigidBody* coin : coins) {
+    EXPECT_NEAR(glm::distance(coin->GetTransform().Position(), guard.GetTransform().Position() + Vec3{0, 1, 0}), 0.0f, 1e-4f);
+    const Vec3 v = coin->Velocity();
+    EXPECT_LE(glm::length(engine::Vec2{v.x, v.z}), 2.0f + 1e-4f) << "at most _xzSpeed out";
+    EXPECT_GE(v.y, 0.0f);
+    EXPECT_LE(v.y, 4.0f) << "at most _ySpeed up";
+  }
 
   RunFor(4.0f);
   const Vec3 head = harness_->Find("Enemies/Guard/Model/Head")->GetTransform().Position();
