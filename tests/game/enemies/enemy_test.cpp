@@ -191,6 +191,8 @@ struct SenseCase {
   const char* first;
 };
 
+void PrintTo(const SenseCase& c, std::ostream* os) { *os << c.name; }
+
 const Vec3 kBehind{-1.5f, 0, -4};
 const Vec3 kFarBehind{-1.5f, 0, -10};
 const Vec3 kAhead{-1.5f, 0, 5};
