@@ -15,12 +15,18 @@
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SingleEventSystem.h"
 #include "game/flow/UniqSavingIdentefiers.h"
+#include "game/level/CarAnimation.h"
+#include "game/level/DestructableObject.h"
+#include "game/level/DoorDistance.h"
 #include "game/level/DoorWithLock.h"
+#include "game/level/Exit.h"
 #include "game/level/Key.h"
+#include "game/level/LookAt.h"
 #include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
 #include "game/level/Prisoner.h"
 #include "game/level/PrisonersContainer.h"
+#include "game/level/Switcher.h"
 #include "game/player/CameraMovement.h"
 #include "game/player/ChangeMaterialObjects.h"
 #include "game/player/ColorChangeWall.h"
@@ -72,6 +78,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<PlayerInteractions>("PlayerInteractions");
   registry.Add<Key>("Key");
   registry.Add<DoorWithLock>("DoorWithLock");
+  registry.Add<DoorDistance>("DoorDistance");
+  registry.Add<Switcher>("Switcher");
+  registry.Add<DestructableObject>("DestructableObject");
+  registry.Add<Exit>("Exit");
+  registry.Add<CarAnimation>("CarAnimation");
+  registry.Add<LookAt>("LookAt");
   registry.Add<EnemiesContainer>("EnemiesContainer");
   registry.Add<Enemy>("Enemy");
   registry.Add<EnemyAnimations>("EnemyAnimations");

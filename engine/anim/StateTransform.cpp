@@ -22,7 +22,11 @@ void StateTransform::OnCreated() {
 void StateTransform::OnLateUpdate() {
   const Animator* animator = animator_.Get();
   if (!animator) return;
-  const float t = animator->IsInState(stateId_) ? std::clamp(animator->NormalizedTime(), 0.0f, 1.0f) : 0.0f;
+  float t = 0.0f;
+  if (animator->IsInState(stateId_)) {
+    t = std::clamp(animator->NormalizedTime(), 0.0f, 1.0f);
+    if (!_progress.Empty()) t = _progress.Evaluate(t);
+  }
   if (t == applied_) return;
   applied_ = t;
   Transform& transform = GetTransform();

@@ -10,8 +10,13 @@ namespace engine {
 class FieldCheck {
  public:
   FieldCheck() = default;
-  explicit FieldCheck(bool templateAlone) : templateAlone_(templateAlone) {}
+  FieldCheck(bool inScene, bool templateAlone) : inScene_(inScene), templateAlone_(templateAlone) {}
 
+  // Whether the component is one of a scene's own, loaded with its level, where the level gives
+  // what a template leaves open (the door a switch opens, the target a prop turns to). A
+  // template checked alone, or copied during play, holds only its own values: a reference to the
+  // level's objects that it leaves empty is no fault there.
+  bool InScene() const { return inScene_; }
   // True while a template is checked on its own, before any copy of it is placed: a check of
   // what surrounds an object (the parents it sits under, the children a scene adds to it)
   // waits for the copies, which are checked where they stand.
@@ -29,6 +34,7 @@ class FieldCheck {
 
  private:
   std::vector<Fault> faults_;
+  bool inScene_ = true;
   bool templateAlone_ = false;
 };
 

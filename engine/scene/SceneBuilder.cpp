@@ -105,7 +105,7 @@ void SceneBuilder::ApplyFields() {
 
 void SceneBuilder::CheckFields() {
   for (const auto& b : components_) {
-    FieldCheck check(templateAlone_);
+    FieldCheck check(sceneScope_, templateAlone_);
     b.component->CheckFields(check);
     if (check.Faults().empty()) continue;
     const FieldCheck::Fault& fault = check.Faults().front();
