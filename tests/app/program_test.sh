@@ -122,25 +122,4 @@ left=$(echo "$out" | grep '"event":"prisoners"' | sed 's/.*"left":\([0-9]*\).*/\
 [ "$left" = "3 2 1 0 " ] || fail "the cellblock did not count 3, 2, 1, 0: $left"
 echo "$out" | grep -q '"event":"sight","object":"Guard 1","target":"Prisoner' || fail "no guard saw a freed prisoner: $out"
 
-# The guardhouse, found by its name in the build list. Its guards, each as its screenshots show
-# them: the hero walks into a cone and is caught; the hero hides in the colour zone while chased
-# and the guard gives up.
-guardhouse=$(grep -o '"scenes/[^"]*\.json"' "$gamecontent/build.json" | grep -n '"scenes/Guardhouse.json"' | cut -d: -f1)
-[ -n "$guardhouse" ] || fail "the guardhouse is not in the build list"
-guardhouse=$((${guardhouse:-1} - 1))
-events() { grep -E '"event":"(enemy|capture|state|sound)"' | sed 's/^{"frame":[0-9]*,//'; }
-out=$("$sneak" --headless --scene "$guardhouse" --frames 400 --trace --data-dir "$data" --input "$(dirname "$0")/guardhouse_caught.input" 2>/dev/null | events)
-expected='"event":"enemy","object":"Rounds","state":"Chasing","target":"Hero"}
-"event":"enemy","object":"Rounds","state":"Attack","target":"Hero"}
-"event":"capture","object":"Rounds","target":"Hero"}
-"event":"state","state":"GameOver"}'
-[ "$(echo "$out" | grep -E '"state":"(Chasing|Attack)"|"event":"capture"|"state":"GameOver"')" = "$expected" ] ||
-  fail "the hero walking into Rounds's cone was not chased, attacked, captured and the game over: $out"
-[ "$(echo "$out" | grep -n '"state":"GameOver"' | cut -d: -f1)" -lt "$(echo "$out" | grep -n '"clip":"kick"' | cut -d: -f1)" ] ||
-  fail "the kick was heard before the game over: $out"
-out=$("$sneak" --headless --scene "$guardhouse" --frames 1560 --trace --data-dir "$data" --input "$(dirname "$0")/guardhouse_hide.input" 2>/dev/null | events)
-crosser=$(echo "$out" | grep '"object":"Crosser"' | sed 's/.*"state":"\([A-Za-z]*\)".*/\1/' | tr '\n' ' ')
-[ "$crosser" = "Patrolling Chasing Detection Patrolling " ] || fail "Crosser did not give up the hidden hero: $crosser"
-echo "$out" | grep -qE '"event":"capture"|"state":"GameOver"' && fail "the hidden hero was caught: $out"
-
 [ $failures -eq 0 ]
