@@ -2,6 +2,7 @@
 
 #include "engine/scene/BindingInstaller.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/PublisherSystem.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
 #include "game/enemies/Enemy.h"
@@ -33,6 +34,8 @@
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
+#include "game/services/ColorPalette.h"
+#include "game/services/PaletteColor.h"
 #include "game/services/Pool.h"
 #include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
@@ -41,6 +44,7 @@
 #include "game/ui/LosePanal.h"
 #include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIIconPointer.h"
@@ -72,6 +76,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<CameraMovement>("CameraMovement");
   registry.Add<PlayerDisguise>("PlayerDisguise");
   registry.Add<ColorChangeWall>("ColorChangeWall");
+  registry.Add<PaletteColor>("PaletteColor");
   registry.Add<ChangeMaterialObjects>("ChangeMaterialObjects");
   registry.Add<PlayerAnimations>("PlayerAnimations");
   registry.Add<PlayerWeapons>("PlayerWeapons");
@@ -106,13 +111,33 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");
   registry.Add<UIIconPointer>("UIIconPointer");
+  registry.Add<PauseMenu>("PauseMenu");
 }
+
+namespace {
+
+// What the publisher's settings menu reminds the player of.
+constexpr const char* kControlsReminder =
+    "Move: arrow keys or WASD; pad stick or d-pad\n"
+    "Sneak at half speed: left Shift\n"
+    "Pause: Esc, or Start on a pad\n"
+    "Menus on a pad: the letter shown; B goes back\n"
+    "Fullscreen: F11";
+
+}  // namespace
 
 void InstallGame(engine::Engine& engine) {
   RegisterGameComponents(engine.Registry());
   engine.AddSystem<GameStateTrace>(engine.GetTrace());
+  engine.AddSystem<ColorPalette>(engine);
   SingleEventSystem::Init(engine);
   SoundSwitch::BindToPublisher(engine);
+  if (auto* publisher = engine.GetSystem<engine::PublisherSystem>())
+    publisher->Services().SetControlsReminder(kControlsReminder);
+}
+
+void LoadPalettes(engine::Engine& engine) {
+  if (ColorPalette* palette = engine.GetSystem<ColorPalette>()) palette->Load();
 }
 
 void DeleteSave(engine::Engine& engine) {

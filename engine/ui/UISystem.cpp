@@ -112,6 +112,13 @@ void UISystem::RemoveEventSystem(EventSystem& system) {
   std::erase_if(eventSystems_, [&](const Handle<EventSystem>& e) { return !e || e.Get() == &system; });
 }
 
+void UISystem::AddPadShortcut(PadShortcut& shortcut) {
+  if (std::find(padShortcuts_.begin(), padShortcuts_.end(), &shortcut) == padShortcuts_.end())
+    padShortcuts_.push_back(&shortcut);
+}
+
+void UISystem::RemovePadShortcut(PadShortcut& shortcut) { std::erase(padShortcuts_, &shortcut); }
+
 void UISystem::SortCanvases() {
   ranked_.clear();
   for (std::size_t i = 0; i < canvases_.size(); ++i)
