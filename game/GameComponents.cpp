@@ -4,16 +4,19 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
+#include "game/enemies/FieldOfView.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SingleEventSystem.h"
 #include "game/flow/UniqSavingIdentefiers.h"
-#include "game/level/PrisonersContainer.h"
 #include "game/level/DoorWithLock.h"
 #include "game/level/Key.h"
+#include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
+#include "game/level/Prisoner.h"
+#include "game/level/PrisonersContainer.h"
 #include "game/player/CameraMovement.h"
 #include "game/player/ChangeMaterialObjects.h"
 #include "game/player/ColorChangeWall.h"
@@ -21,10 +24,12 @@
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/Pool.h"
+#include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
 #include "game/ui/LosePanal.h"
+#include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ToggleSound.h"
@@ -64,7 +69,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Key>("Key");
   registry.Add<DoorWithLock>("DoorWithLock");
   registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<FieldOfView>("FieldOfView");
   registry.Add<PrisonersContainer>("PrisonersContainer");
+  registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
   registry.Add<UIManager>("UIManager");
@@ -72,6 +79,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WinPanal>("WinPanal");
   registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<Pool>("Pool");
+  registry.Add<PoolObject>("PoolObject");
+  registry.Add<Money>("Money");
+  registry.Add<FlyingMoneyIcon>("FlyingMoneyIcon");
   registry.Add<SoundManager>("SoundManager");
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");

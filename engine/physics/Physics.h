@@ -32,6 +32,11 @@ class Physics final : public System {
   // Closest solid collider on mask, skipping the colliders of ignore.
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                     const RigidBody* ignore = nullptr) const;
+  // Many rays from one point at once, each with Raycast's answer (skipping no body): see
+  // PhysicsWorld::CastFan.
+  void CastFan(RayFan& fan, Vec3 origin, float maxDistance, LayerMask mask, std::span<FanRay> rays) const {
+    world_.CastFan(fan, origin, maxDistance, mask.bits, rays);
+  }
   // Every solid collider on mask touching the sphere, in the order they were made, into out.
   void OverlapSphere(Vec3 centre, float radius, LayerMask mask, std::vector<Collider*>& out) const;
 

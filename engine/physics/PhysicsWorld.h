@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/DebugGeometry.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/ColliderSettings.h"
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/PhysicsIds.h"
+#include "engine/physics/RayFan.h"
 #include "engine/physics/RayHit.h"
 
 namespace engine {
@@ -108,6 +110,11 @@ class PhysicsWorld {
   // Closest solid collider on mask along the ray, skipping the colliders of ignore.
   std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance,
                                 std::uint32_t mask = kAllLayers, BodyId ignore = {}) const;
+  // Many rays from one point at once, as a guard's view fan is cast: each ray answers as
+  // RayCast(origin, its direction, maxDistance, mask) would, whether it met anything, how far
+  // and where. The static boxes the rays may meet are gathered into fan once, for this cast
+  // and the next ones from the same point.
+  void CastFan(RayFan& fan, Vec3 origin, float maxDistance, std::uint32_t mask, std::span<FanRay> rays) const;
   // Every solid collider on mask touching the sphere, in creation order, into out.
   void OverlapSphere(Vec3 centre, float radius, std::uint32_t mask, std::vector<ColliderId>& out) const;
 

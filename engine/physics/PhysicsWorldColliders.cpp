@@ -57,6 +57,7 @@ void PhysicsWorld::RemoveCollider(ColliderId id) {
     collider->inWorld = false;
   }
   if (collider->trigger) impl.EraseTrigger(id.index);
+  impl.Unclassify(*collider);
   if (collider->body != kNoSlot) {
     Impl::BodyRecord& body = impl.bodies[collider->body];
     body.colliders.erase(std::remove(body.colliders.begin(), body.colliders.end(), id.index), body.colliders.end());
@@ -118,6 +119,7 @@ void PhysicsWorld::SetColliderPlacement(ColliderId id, Vec3 centre, Quat rotatio
   if (collider->body == kNoSlot) {
     collider->object->setWorldTransform(collider->placement);
     if (collider->inWorld) impl.world->updateSingleAabb(collider->object.get());
+    impl.gridDirty |= collider->inGrid;
     return;
   }
   Impl::BodyRecord& body = impl.bodies[collider->body];
@@ -197,6 +199,32 @@ void PhysicsWorld::Impl::Refresh(std::uint32_t slot) {
   }
   // A trigger on a body lives outside the compound, unless it just left it.
   if (body && (!collider.trigger || collider.child >= 0)) Rebuild(*body);
+  Classify(slot);
+}
+
+void PhysicsWorld::Impl::Classify(std::uint32_t slot) {
+  ColliderRecord& collider = colliders[slot];
+  const bool solid = !collider.trigger && collider.enabled;
+  const bool box = collider.shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  const bool inGrid = solid && collider.body == kNoSlot && collider.inWorld && box;
+  // Whatever a refresh changed about a box of the grid (its layer, say), the grid follows.
+  gridDirty |= inGrid || collider.inGrid;
+  Unclassify(collider);
+  collider.inGrid = inGrid;
+  // A body's colliders count while they are switched on, their body on or off: asking Bullet
+  // once too often costs a little, missing a collider would be wrong.
+  if (solid && !inGrid) {
+    collider.otherLayer = collider.layer;
+    if (othersOnLayer[static_cast<std::size_t>(collider.layer)]++ == 0) otherLayers |= LayerBit(collider.layer);
+  }
+}
+
+void PhysicsWorld::Impl::Unclassify(ColliderRecord& collider) {
+  gridDirty |= collider.inGrid;
+  collider.inGrid = false;
+  if (collider.otherLayer < 0) return;
+  if (--othersOnLayer[static_cast<std::size_t>(collider.otherLayer)] == 0) otherLayers &= ~LayerBit(collider.otherLayer);
+  collider.otherLayer = -1;
 }
 
 void PhysicsWorld::Impl::InsertTrigger(std::uint32_t slot) {

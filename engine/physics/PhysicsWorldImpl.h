@@ -17,6 +17,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/StaticBoxGrid.h"
 
 namespace engine::physics_internal {
 
@@ -88,6 +89,10 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btTriangleIndexVertexArray> meshData;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;
+    // Where the ray queries find it: among the grid's static boxes, or counted on its layer
+    // as something only Bullet's ray test meets (-1: neither; not solid or switched off).
+    bool inGrid = false;
+    int otherLayer = -1;
   };
 
   struct BodyRecord {
@@ -173,6 +178,12 @@ struct PhysicsWorld::Impl {
   void TestTriggerAgainst(std::uint32_t slot, const btCollisionObject* object);
 
   // Queries: PhysicsWorldQueries.cpp.
+  // Ray queries meet static solid boxes through the grid, exactly and cheaply; Bullet's ray
+  // test is asked only when the mask holds a layer where something else is (a body's collider,
+  // a static sphere, capsule or mesh). Classify keeps both up to date as a collider changes.
+  void Classify(std::uint32_t slot);
+  void Unclassify(ColliderRecord& collider);
+  void RebuildGrid();
   class ClosestHit;
   std::optional<RayHit> RayCast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask, BodyId ignore);
   void OverlapSphere(Vec3 centre, float radius, std::uint32_t mask, std::vector<ColliderId>& out);
@@ -201,6 +212,12 @@ struct PhysicsWorld::Impl {
   // Scratch space of the queries, kept between calls so that they allocate nothing.
   std::vector<const btCollisionObject*> candidates;
   std::vector<std::uint32_t> found;
+
+  StaticBoxGrid grid;
+  bool gridDirty = false;
+  std::vector<StaticBoxGrid::Box> gridBoxes;
+  std::array<int, kLayerCount> othersOnLayer{};
+  std::uint32_t otherLayers = 0;
 };
 
 }  // namespace engine

@@ -19,6 +19,43 @@ std::optional<RayHit> PhysicsWorld::RayCast(Vec3 origin, Vec3 direction, float m
   return impl_->RayCast(origin, direction, maxDistance, mask, ignore);
 }
 
+void PhysicsWorld::CastFan(RayFan& fan, Vec3 origin, float maxDistance, std::uint32_t mask,
+                           std::span<FanRay> rays) const {
+  Impl& impl = *impl_;
+  for (FanRay& ray : rays) ray.met = false;
+  if (!Finite(origin) || std::isnan(maxDistance) || maxDistance <= 0.0f) return;
+  if (impl.gridDirty) impl.RebuildGrid();
+  // Bullet has its say when the mask holds anything else: each ray then goes the usual way.
+  if ((mask & impl.otherLayers) != 0) {
+    for (FanRay& ray : rays) {
+      if (const std::optional<RayHit> hit = impl.RayCast(origin, ray.direction, maxDistance, mask, {})) {
+        ray.met = true;
+        ray.distance = hit->distance;
+        ray.point = hit->point;
+      }
+    }
+    return;
+  }
+  const float length = std::min(maxDistance, kMaxRayLength);
+  if (fan.origin_ != origin || fan.mask_ != mask || fan.version_ != impl.grid.Version() || length > fan.reach_) {
+    fan.origin_ = origin;
+    fan.mask_ = mask;
+    fan.version_ = impl.grid.Version();
+    fan.reach_ = length;
+    impl.grid.Gather(origin, length, mask, fan.boxes_);
+  }
+  for (FanRay& ray : rays) {
+    if (!Finite(ray.direction)) continue;
+    const Vec3 unit = NormalizedOrZero(ray.direction);
+    if (unit == Vec3{0.0f}) continue;
+    if (const std::optional<StaticBoxGrid::Hit> box = impl.grid.CastAmong(fan.boxes_, origin, unit, length, mask)) {
+      ray.met = true;
+      ray.distance = box->distance;
+      ray.point = origin + unit * box->distance;
+    }
+  }
+}
+
 void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::uint32_t mask, std::vector<ColliderId>& out) const {
   impl_->OverlapSphere(centre, radius, mask, out);
 }
@@ -37,6 +74,8 @@ class PhysicsWorld::Impl::ClosestHit final : public btCollisionWorld::RayResultC
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const int kind = object->getUserIndex();
     if (kind == kTriggerObject || kind == kQueryObject) return false;
+    // The grid has answered for static boxes already.
+    if (kind == kStaticObject && impl_.colliders[static_cast<std::uint32_t>(object->getUserIndex2())].inGrid) return false;
     return !(kind == kBodyObject && static_cast<std::uint32_t>(object->getUserIndex2()) == ignoreBody_);
   }
 
@@ -67,19 +106,44 @@ std::optional<RayHit> PhysicsWorld::Impl::RayCast(Vec3 origin, Vec3 direction, f
   const Vec3 unit = NormalizedOrZero(direction);
   if (unit == Vec3{0.0f}) return std::nullopt;
   const float length = std::min(maxDistance, kMaxRayLength);
+  if (gridDirty) RebuildGrid();
+  std::optional<RayHit> out;
+  if (const std::optional<StaticBoxGrid::Hit> box = grid.Cast(origin, unit, length, mask)) {
+    out = RayHit{origin + unit * box->distance, box->normal, box->distance, ColliderIdOf(box->id), BodyId{}};
+  }
+  if ((mask & otherLayers) == 0) return out;
+
+  // Only something nearer than the grid's box can change the answer.
+  const float reach = out ? out->distance : length;
   const btVector3 from = ToBullet(origin);
-  const btVector3 to = ToBullet(origin + unit * length);
+  const btVector3 to = ToBullet(origin + unit * reach);
   const std::uint32_t ignoreSlot = bodies.Get(ignore) ? ignore.index : kNoSlot;
   ClosestHit hit(*this, mask, ignoreSlot);
   world->rayTest(from, to, hit);
-  if (hit.hitSlot == kNoSlot) return std::nullopt;
-  RayHit out;
-  out.distance = hit.m_closestHitFraction * length;
-  out.point = origin + unit * out.distance;
-  out.normal = NormalizedOrZero(FromBullet(hit.normal));
-  out.collider = ColliderIdOf(hit.hitSlot);
-  out.body = BodyIdOf(colliders[hit.hitSlot].body);
+  if (hit.hitSlot == kNoSlot) return out;
+  const float distance = hit.m_closestHitFraction * reach;
+  if (out && !(distance < out->distance)) return out;
+  out = RayHit{origin + unit * distance, NormalizedOrZero(FromBullet(hit.normal)), distance, ColliderIdOf(hit.hitSlot),
+               BodyIdOf(colliders[hit.hitSlot].body)};
   return out;
+}
+
+void PhysicsWorld::Impl::RebuildGrid() {
+  gridBoxes.clear();
+  colliders.ForEach([this](const ColliderRecord& collider) {
+    if (!collider.inGrid) return;
+    const btBoxShape& shape = static_cast<const btBoxShape&>(*collider.shape);
+    StaticBoxGrid::Box box;
+    box.centre = FromBullet(collider.placement.getOrigin());
+    box.rotation = FromBullet(collider.placement.getRotation());
+    box.half = FromBullet(shape.getHalfExtentsWithMargin());
+    box.layerBit = LayerBit(collider.layer);
+    box.id = static_cast<std::uint32_t>(collider.object->getUserIndex2());
+    box.order = collider.serial;
+    gridBoxes.push_back(box);
+  });
+  grid.Rebuild(gridBoxes);
+  gridDirty = false;
 }
 
 void PhysicsWorld::Impl::OverlapSphere(Vec3 centre, float radius, std::uint32_t mask, std::vector<ColliderId>& out) {

@@ -104,16 +104,28 @@ struct Renderer::Gpu {
     m = MeshBuffers{};
   }
 
-  // Grows a buffer when the data does not fit, otherwise overwrites in place.
+  // Fills a buffer with new data. A static one grows to fit and is otherwise overwritten in
+  // place. One refilled every frame or so (a vision cone's fan, the instances) may still be
+  // read by the draws of a frame the GPU has not finished: overwriting it would make the
+  // driver wait for them, so it gets fresh storage first (the old is orphaned, freed by the
+  // driver once those draws are done), and it grows by half again, so that a fan a few
+  // vertices longer than the last fits without a new size.
   static void Fill(GLenum target, GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes,
                    GLenum usage) {
     glBindBuffer(target, buffer);
-    if (bytes > capacity) {
-      capacity = bytes;
-      glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
-    } else if (bytes > 0) {
-      glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    if (usage == GL_STATIC_DRAW) {
+      if (bytes > capacity) {
+        capacity = bytes;
+        glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
+      } else if (bytes > 0) {
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+      }
+      return;
     }
+    if (bytes > capacity) capacity = std::max(bytes, capacity + capacity / 2);
+    if (capacity == 0) return;
+    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, usage);
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
   }
 
   void Upload(MeshBuffers& m, const Mesh& mesh) {

@@ -20,6 +20,8 @@ class Container {
  public:
   explicit Container(Engine& engine);
 
+  Engine& GetEngine() const { return engine_; }
+
   // Binds T to instance as a single. Binding a type twice is a content fault.
   template <class T>
   void Bind(T& instance) {

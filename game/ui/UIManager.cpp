@@ -265,11 +265,11 @@ engine::Routine UIManager::StartEarnMoney(int amount) {
 }
 
 void UIManager::CreateMoneyCounterIcon(engine::Vec3 position, int amount) {
-  MoneyCounterUI* label = _pool ? _pool->GetMoneyCounterUI() : nullptr;
-  if (!label) return;
-  label->GetTransform().SetParent(&GetTransform(), true);
-  label->GetTransform().SetPosition(position);
-  label->SetupAmount(amount);
+  if (!_pool) return;
+  MoneyCounterUI& label = _pool->GetMoneyCounterUI();
+  label.GetTransform().SetParent(&GetTransform(), true);
+  label.GetTransform().SetPosition(position);
+  label.SetupAmount(amount);
 }
 
 // Each counter shows only while its objective is the level's.

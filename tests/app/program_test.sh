@@ -113,4 +113,13 @@ check "a content folder that is a file" 2 $?
 "$sneak" --headless --frames 2 --content >/dev/null 2>&1
 check "--content without a folder" 2 $?
 
+# The cellblock, played as in its screenshots: the hero walks up the yard and frees the three
+# prisoners, each once, and the guards' cones see it and the freed ones behind it.
+out=$("$sneak" --headless --scene 5 --frames 600 --trace --data-dir "$data" --input "$(dirname "$0")/cellblock.input" 2>/dev/null)
+freed=$(echo "$out" | grep '"event":"prisoner"' | sed 's/.*"object":"\([^"]*\)","what":"\([a-z]*\)".*/\1 \2/' | tr '\n' ',')
+[ "$freed" = "Prisoner 1 freed,Prisoner 2 freed,Prisoner 3 freed," ] || fail "the cellblock's prisoners were not freed once each: $freed"
+left=$(echo "$out" | grep '"event":"prisoners"' | sed 's/.*"left":\([0-9]*\).*/\1/' | tr '\n' ' ')
+[ "$left" = "3 2 1 0 " ] || fail "the cellblock did not count 3, 2, 1, 0: $left"
+echo "$out" | grep -q '"event":"sight","object":"Guard 1","target":"Prisoner' || fail "no guard saw a freed prisoner: $out"
+
 [ $failures -eq 0 ]

@@ -172,6 +172,13 @@ TEST_F(RoomPicture, RebuiltConeLeavesNoStaleTriangles) {
   Shoot();
   ExpectNear(At(edge), floor, "after the rebuild the wide cone is gone");
   ExpectNear(At({-2.5f, 0.0f, 0.5f}), Over(floor, {1, 1, 0, 0.4f}), "the narrow cone shows");
+  // Rebuilt every frame, as cones are, the buffers are renewed rather than overwritten: each
+  // frame still shows that frame's fan.
+  for (float spread : {60.0f, 10.0f, 60.0f}) {
+    BuildCone(*cone_, spread, 4.0f);
+    Shoot();
+    ExpectNear(At(edge), spread > 30.0f ? Over(floor, {1, 1, 0, 0.4f}) : floor, "the fan of this frame");
+  }
 }
 
 TEST_F(RoomPicture, RecolouringOneRendererRecoloursOnlyIt) {

@@ -13,13 +13,13 @@ class ShippedLevels : public gametest::GameFixture {
 TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
   Boot();
   std::vector<std::pair<int, int>> visited{{GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level}};
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     harness_->Get<game::LevelController>("Services/LevelController")->LoadNext();
     harness_->Step(2);
     visited.emplace_back(GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level);
   }
-  EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {2, 5}}));
-  EXPECT_EQ(TraceLines("speed").back(), R"({"frame":9,"event":"speed","passes":1,"percent":0.1})");
+  EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {2, 6}}));
+  EXPECT_EQ(TraceLines("speed").back(), R"({"frame":11,"event":"speed","passes":1,"percent":0.1})");
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 

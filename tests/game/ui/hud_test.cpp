@@ -273,15 +273,22 @@ class Objectives : public gametest::HudFixture {
   void LoadRoom() {
     Start();
     std::string arrows;
-    auto member = [&arrows](const std::string& name) {
+    auto arrow = [&arrows](const std::string& name) {
       arrows += std::string(arrows.empty() ? "" : ",") + R"({"name": ")" + name +
                 R"( Arrow", "components": [{"type": "UIRect"}], "children": [{"name": "Icon", "components": [{"type": "UIRect"}]}]})";
-      return R"({"name": ")" + name + R"(", "components": [{"type": "UIIconPointer",
-          "_pointerIconTransform": "HUD/Pointers/)" + name + R"( Arrow", "_iconItself": "HUD/Pointers/)" + name +
-             R"( Arrow/Icon"}]})";
+      return R"("_pointerIconTransform": "HUD/Pointers/)" + name + R"( Arrow", "_iconItself": "HUD/Pointers/)" + name +
+             R"( Arrow/Icon")";
     };
-    const std::string guards = member("Guard 1") + "," + member("Guard 2");
-    const std::string prisoners = member("Prisoner 1") + "," + member("Prisoner 2") + "," + member("Prisoner 3");
+    auto guard = [&arrow](const std::string& name) {
+      return R"({"name": ")" + name + R"(", "components": [{"type": "UIIconPointer", )" + arrow(name) + "}]}";
+    };
+    // The game's prisoners, caged, pointing at the HUD's arrows.
+    auto prisoner = [&arrow](const std::string& name) {
+      return R"({"template": "Prisoner", "name": ")" + name + R"(", "overrides": {"": {"UIIconPointer": {)" + arrow(name) +
+             "}}}}";
+    };
+    const std::string guards = guard("Guard 1") + "," + guard("Guard 2");
+    const std::string prisoners = prisoner("Prisoner 1") + "," + prisoner("Prisoner 2") + "," + prisoner("Prisoner 3");
     harness_->LoadSceneText(R"({"objects": [
       {"template": "LevelServices", "name": "Services",
        "addChildren": {"EnemiesContainer": [)" + guards + R"(], "PrisonersContainer": [)" + prisoners + R"(]}},
