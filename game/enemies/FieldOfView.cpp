@@ -142,7 +142,8 @@ void FieldOfView::DrawFieldOfView() {
   samples_.clear();
   for (std::size_t i = 1; i < casts_.size(); ++i) {
     if (!SeparatedByEdge(casts_[i - 1], casts_[i])) continue;
-    Edge edge{i};
+    Edge edge;
+    edge.ray = i;
     if (_edgeResolveIterations > 0) {
       if (const std::optional<float> angle = SureEdgeSample(casts_[i - 1], casts_[i])) {
         edge.sample = static_cast<int>(samples_.size());
