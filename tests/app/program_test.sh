@@ -122,4 +122,13 @@ left=$(echo "$out" | grep '"event":"prisoners"' | sed 's/.*"left":\([0-9]*\).*/\
 [ "$left" = "3 2 1 0 " ] || fail "the cellblock did not count 3, 2, 1, 0: $left"
 echo "$out" | grep -q '"event":"sight","object":"Guard 1","target":"Prisoner' || fail "no guard saw a freed prisoner: $out"
 
+# Level 1's coins, collected on a first launch: each pays once into the money in memory; nothing
+# is saved before the level is won.
+coins="$data/coins"
+out=$("$sneak" --headless --frames 400 --trace --data-dir "$coins" --input "$(dirname "$0")/level1.input" 2>/dev/null)
+paid=$(echo "$out" | grep '"event":"money"' | sed 's/.*"amount":\([0-9]*\),"total":\([0-9]*\).*/\1>\2/' | tr '\n' ' ')
+[ "$paid" = "5>5 5>10 10>20 " ] || fail "level 1's coins did not pay 5, 5 and 10 once each: $paid"
+[ "$(echo "$out" | grep -c '"event":"popup"')" = 3 ] || fail "not one pop-up a coin: $out"
+[ ! -e "$coins/prefs.json" ] || fail "collecting coins saved: $(cat "$coins/prefs.json")"
+
 [ $failures -eq 0 ]

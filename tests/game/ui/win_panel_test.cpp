@@ -7,6 +7,7 @@
 #include <set>
 
 #include "HudFixture.h"
+#include "engine/input/InputScript.h"
 #include "engine/ui/UIRect.h"
 #include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/UIManager.h"
@@ -345,5 +346,60 @@ TEST_F(WinPanel, AKillBetweenThePayoutAndTheLoadNeverPaysTwice) {
   EXPECT_EQ(Money(), "250");
   EXPECT_EQ(OnDisk("s"), Record(3, 250));
 }
+
+struct LoopCase {
+  const char* ads;
+  // The buttons tapped in turn once the next button shows, and the reward the payout counts in.
+  std::vector<const char*> taps;
+  int paid;
+};
+
+class TheLoop : public WinPanel, public ::testing::WithParamInterface<LoopCase> {};
+
+// Level 1 on a first launch, played by the script of the program's own test: the hero collects
+// its three coins (5, 5 and 10); the level is won (raised here, as the exit does); the win panel
+// pays under each answer of the adverts; the next level saves the coins and the reward in one
+// write and loads; a relaunch on that save opens level 2 with that money.
+TEST_P(TheLoop, LevelOneWonSavesItsCoinsAndItsRewardOnceAndARelaunchOpensLevelTwoWithThem) {
+  const LoopCase& c = GetParam();
+  Start();
+  Ads(c.ads);
+  const engine::InputScript script = engine::InputScript::ReadFile(SNEAK_TEST_FIXTURES "/../app/level1.input");
+  GetEngine().LoadSceneNow(0);
+  for (std::uint64_t frame = 0; frame < 400; ++frame) {
+    script.Apply(frame, GetEngine().GetInput());
+    Frames();
+  }
+  ASSERT_EQ(Story({"money"}), (std::vector<std::string>{R"({"event":"money","amount":5,"total":5})",
+                                                        R"({"event":"money","amount":5,"total":10})",
+                                                        R"({"event":"money","amount":10,"total":20})"}));
+  ASSERT_FALSE(OnDisk("s")) << "nothing saved before the win";
+
+  WonAndRevealed();
+  for (const char* button : c.taps) {
+    Tap(button);
+    harness_->RunFor(0.2f);
+  }
+  harness_->RunFor(2.5f);
+  const int total = 20 + c.paid;
+  EXPECT_EQ(Story({"win", "save", "scene"}, 400),
+            (std::vector<std::string>{
+                R"({"event":"win","what":"pay","amount":)" + std::to_string(c.paid) + R"(,"icons":12})",
+                R"({"event":"save","key":"s","value":)" + nlohmann::json(Record(2, total)).dump() + R"(,"ok":true})",
+                R"({"event":"scene","index":2,"name":"Level2"})"}));
+
+  harness_.reset();
+  gametest::ResetGameStatics();
+  Boot();
+  EXPECT_EQ(GetEngine().ActiveSceneIndex(), 2);
+  EXPECT_EQ(Label("HUD/Top/LevelLabel"), "Level 2");
+  EXPECT_EQ(Money(), std::to_string(total));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adverts, TheLoop,
+                         ::testing::Values(LoopCase{"watched", {"RewardButton"}, 250},
+                                           LoopCase{"closed", {"RewardButton", "NextButton"}, 100},
+                                           LoopCase{"none", {"RewardButton", "NextButton"}, 100}),
+                         [](const auto& p) { return std::string(p.param.ads); });
 
 }  // namespace
