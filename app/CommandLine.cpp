@@ -67,10 +67,10 @@ std::optional<std::string> CommandLine::Parse(const std::vector<std::string>& ar
       screenshot = *v;
     } else if (flag == "--ads") {
       auto v = value("MODE");
-      if (!v) return "--ads needs watched, closed or none, optionally @N frames";
+      if (!v) return "--ads needs watched, closed or none, optionally @N frames, or overlay";
       engine::ScriptedPublisher::Answers answers;
       std::string error;
-      if (!engine::ScriptedPublisher::ParseAdsFlag(*v, answers, error)) return error;
+      if (*v != kAdsOverlay && !engine::ScriptedPublisher::ParseAdsFlag(*v, answers, error)) return error;
       ads = *v;
     } else if (flag == "--input") {
       auto v = value("FILE");
@@ -94,7 +94,8 @@ const char* CommandLine::Usage() {
          "  --scene K         start at build index K\n"
          "  --input FILE      a timed input script\n"
          "  --ads MODE[@N]    adverts answer as scripted: watched, closed or none, at once or\n"
-         "                    N frames after they are asked for\n"
+         "                    N frames after they are asked for; overlay: the desktop's adverts\n"
+         "                    and settings menu, also off screen\n"
          "  --trace           one JSON line per game event on standard output\n"
          "  --dump            the scene tree as JSON when the run ends\n"
          "  --delete-save     delete the stored progress, then start as on a first launch\n"

@@ -18,9 +18,10 @@ struct CommandLine {
   std::string contentDir;
   std::optional<int> scene;
   std::string inputFile;
-  // The scripted publisher's answers, MODE or MODE@N (ScriptedPublisher::ParseAdsFlag); empty for
-  // the run's own publisher.
+  // The scripted publisher's answers, MODE or MODE@N (ScriptedPublisher::ParseAdsFlag), or
+  // kAdsOverlay for the desktop's overlays; empty for the run's own publisher.
   std::string ads;
+  static constexpr const char* kAdsOverlay = "overlay";
   bool trace = false;
   bool dump = false;
   bool deleteSave = false;

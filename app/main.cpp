@@ -14,6 +14,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/OverlayPublisher.h"
 #include "engine/services/PublisherSystem.h"
 #include "engine/services/ScriptedPublisher.h"
 #include "game/GameComponents.h"
@@ -50,7 +51,12 @@ int Run(const CommandLine& cl) {
   const bool screenshot = !cl.screenshot.empty();
   const bool window = !cl.headless || screenshot;
   engine::InstallEngine(engine, {.window = window, .offscreen = screenshot || cl.headless, .audioDevice = !cl.headless && !screenshot});
-  if (!cl.ads.empty()) {
+  if (cl.ads == CommandLine::kAdsOverlay) {
+    engine::OverlayPublisher::Options overlay;
+    overlay.saveFolder = engine.DataDir();
+    engine.GetSystem<engine::PublisherSystem>()->Replace(
+        std::make_unique<engine::OverlayPublisher>(engine, overlay, &engine.GetTrace()));
+  } else if (!cl.ads.empty()) {
     std::string error;
     engine.GetSystem<engine::PublisherSystem>()->Replace(
         engine::ScriptedPublisher::ForAdsFlag(cl.ads, error, &engine.GetTrace()));
@@ -82,6 +88,7 @@ int Run(const CommandLine& cl) {
     return 2;
   }
   try {
+    game::LoadPalettes(engine);
     game::StartGame(engine, cl.scene.value_or(0));
   } catch (const engine::LoadError& e) {
     std::cerr << "sneak: " << e.what() << "\n";

@@ -2,27 +2,40 @@
 
 #include "engine/scene/BindingInstaller.h"
 #include "engine/scene/Engine.h"
+#include "engine/services/PublisherSystem.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/EnemiesContainer.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyAnimations.h"
+#include "game/enemies/EnemyImpressions.h"
 #include "game/enemies/FieldOfView.h"
+#include "game/enemies/PatrolPointsVisualization.h"
 #include "game/flow/GameStateTrace.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/SceneLoader.h"
 #include "game/flow/SingleEventSystem.h"
 #include "game/flow/UniqSavingIdentefiers.h"
+#include "game/level/CarAnimation.h"
+#include "game/level/DestructableObject.h"
+#include "game/level/DoorDistance.h"
 #include "game/level/DoorWithLock.h"
+#include "game/level/Exit.h"
 #include "game/level/Key.h"
+#include "game/level/LookAt.h"
 #include "game/level/Money.h"
 #include "game/level/PlayerInteractions.h"
 #include "game/level/Prisoner.h"
 #include "game/level/PrisonersContainer.h"
+#include "game/level/Switcher.h"
 #include "game/player/CameraMovement.h"
 #include "game/player/ChangeMaterialObjects.h"
 #include "game/player/ColorChangeWall.h"
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
+#include "game/services/ColorPalette.h"
+#include "game/services/PaletteColor.h"
 #include "game/services/Pool.h"
 #include "game/services/PoolObject.h"
 #include "game/services/SoundManager.h"
@@ -31,6 +44,7 @@
 #include "game/ui/LosePanal.h"
 #include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/RestartButton.h"
 #include "game/ui/ResultPanal.h"
 #include "game/ui/ToggleSound.h"
@@ -63,14 +77,25 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<CameraMovement>("CameraMovement");
   registry.Add<PlayerDisguise>("PlayerDisguise");
   registry.Add<ColorChangeWall>("ColorChangeWall");
+  registry.Add<PaletteColor>("PaletteColor");
   registry.Add<ChangeMaterialObjects>("ChangeMaterialObjects");
   registry.Add<PlayerAnimations>("PlayerAnimations");
   registry.Add<PlayerWeapons>("PlayerWeapons");
   registry.Add<PlayerInteractions>("PlayerInteractions");
   registry.Add<Key>("Key");
   registry.Add<DoorWithLock>("DoorWithLock");
+  registry.Add<DoorDistance>("DoorDistance");
+  registry.Add<Switcher>("Switcher");
+  registry.Add<DestructableObject>("DestructableObject");
+  registry.Add<Exit>("Exit");
+  registry.Add<CarAnimation>("CarAnimation");
+  registry.Add<LookAt>("LookAt");
   registry.Add<EnemiesContainer>("EnemiesContainer");
+  registry.Add<Enemy>("Enemy");
+  registry.Add<EnemyAnimations>("EnemyAnimations");
+  registry.Add<EnemyImpressions>("EnemyImpressions");
   registry.Add<FieldOfView>("FieldOfView");
+  registry.Add<PatrolPointsVisualization>("PatrolPointsVisualization");
   registry.Add<PrisonersContainer>("PrisonersContainer");
   registry.Add<Prisoner>("Prisoner");
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
@@ -88,13 +113,33 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");
   registry.Add<UIIconPointer>("UIIconPointer");
+  registry.Add<PauseMenu>("PauseMenu");
 }
+
+namespace {
+
+// What the publisher's settings menu reminds the player of.
+constexpr const char* kControlsReminder =
+    "Move: arrow keys or WASD; pad stick or d-pad\n"
+    "Sneak at half speed: left Shift\n"
+    "Pause: Esc, or Start on a pad\n"
+    "Menus on a pad: the letter shown; B goes back\n"
+    "Fullscreen: F11";
+
+}  // namespace
 
 void InstallGame(engine::Engine& engine) {
   RegisterGameComponents(engine.Registry());
   engine.AddSystem<GameStateTrace>(engine.GetTrace());
+  engine.AddSystem<ColorPalette>(engine);
   SingleEventSystem::Init(engine);
   SoundSwitch::BindToPublisher(engine);
+  if (auto* publisher = engine.GetSystem<engine::PublisherSystem>())
+    publisher->Services().SetControlsReminder(kControlsReminder);
+}
+
+void LoadPalettes(engine::Engine& engine) {
+  if (ColorPalette* palette = engine.GetSystem<ColorPalette>()) palette->Load();
 }
 
 void DeleteSave(engine::Engine& engine) {

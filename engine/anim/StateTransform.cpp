@@ -32,8 +32,8 @@ float StateTransform::Weight() const {
   const Animator* animator = animator_.Get();
   if (!animator || !animator->IsInState(stateId_)) return 0.0f;
   const float t = std::clamp(animator->NormalizedTime(), 0.0f, 1.0f);
-  if (_curve.Empty()) return t;
-  const float weight = _curve.Evaluate(t);
+  if (_progress.Empty()) return t;
+  const float weight = _progress.Evaluate(t);
   return std::isfinite(weight) ? weight : 0.0f;
 }
 

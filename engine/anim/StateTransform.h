@@ -17,13 +17,13 @@ class CanvasGroup;
 // Poses its object while the animator on it or above it plays one state: from the placement
 // (and opacity) the object came alive with to designer-set ones, over the state's first pass,
 // and back when the animator leaves the state. Simple models pose this way (a door leaf
-// swinging open about its hinge, a gate sliding up, colliders following), and so do UI pieces
-// (a pop-up that grows and fades).
+// swinging open about its hinge, a gate sliding up, a car pulling away, colliders following),
+// and so do UI pieces (a pop-up that grows and fades).
 //
 // Each channel is written only when it is given: the local position, rotation and scale, and
-// the alpha of the CanvasGroup on the object. The curve is how far along the object stands over
-// the state's first pass (normalised time 0 to 1, weight 0 at rest, 1 at the given values);
-// left out, a straight line. Weights beyond 0..1 overshoot, for a pop.
+// the alpha of the CanvasGroup on the object. The progress curve is how far along the object
+// stands over the state's first pass (normalised time 0 to 1, weight 0 at rest, 1 at the given
+// values); left out, a straight line. Weights beyond 0..1 overshoot, for a pop.
 class StateTransform : public Component {
  public:
   static void Describe(Fields<StateTransform>& f) {
@@ -32,7 +32,7 @@ class StateTransform : public Component {
         .Field("_localRotation", &StateTransform::_localRotation)
         .Field("_localScale", &StateTransform::_localScale)
         .Field("_alpha", &StateTransform::_alpha)
-        .Field("_curve", &StateTransform::_curve);
+        .Field("_progress", &StateTransform::_progress);
   }
 
   void CheckFields(FieldCheck& check) override;
@@ -47,7 +47,9 @@ class StateTransform : public Component {
   std::optional<Vec3> _localRotation;  // Euler degrees
   std::optional<Vec3> _localScale;
   std::optional<float> _alpha;  // 0..1
-  Curve _curve;
+  // How far along the object stands (0 at rest, 1 at the given values) over the state's
+  // normalised time 0..1; no keys for a straight line.
+  Curve _progress;
 
   Handle<Animator> animator_;
   Handle<CanvasGroup> group_;

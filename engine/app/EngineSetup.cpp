@@ -11,6 +11,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/OverlayPublisher.h"
 #include "engine/services/PublisherSystem.h"
@@ -40,6 +41,11 @@ void InstallEngine(Engine& engine, const EngineSetup& setup) {
   if (setup.window) {
     Window::Settings settings;
     settings.offscreen = setup.offscreen;
+    // A visible window opens where the player left it; screenshots always look the same.
+    if (!setup.offscreen) {
+      if (const auto placement = WindowPlacement::Read(engine.Prefs(), engine.GetLog()))
+        WindowPlacement::Apply(*placement, settings);
+    }
     std::string error;
     window = Window::Open(settings, error);
     if (!window) engine.GetLog().Error("no window, so nothing will be drawn: " + error);

@@ -26,7 +26,7 @@ void FrameTimeOverlay::AfterLateUpdate() {
   const bool on = render_.DebugOverlay();
   if (on != shown_) Show(on);
   if (!shown_) return;
-  const float dt = engine_.GetTime().FrameDeltaTime();
+  const float dt = engine_.GetTime().RealDeltaTime();
   smoothedSeconds_ += (dt - smoothedSeconds_) * kSmoothing;
   sinceWritten_ += dt;
   if (sinceWritten_ < kUpdateInterval) return;
@@ -82,7 +82,7 @@ void FrameTimeOverlay::Show(bool on) {
     return;
   }
   // A fresh start, so the first line is not an average over frames from before it was shown.
-  smoothedSeconds_ = engine_.GetTime().FrameDeltaTime();
+  smoothedSeconds_ = engine_.GetTime().RealDeltaTime();
   sinceWritten_ = 0.0f;
   Write();
   if (Object* root = root_.Get()) root->SetActive(true);

@@ -65,6 +65,25 @@ void AudioDevice::SetListenerVolume(float volume) {
   alListenerf(AL_GAIN, listenerVolume_);
 }
 
+void AudioDevice::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (context_ == nullptr) return;
+  MakeCurrent();
+  for (const AudioPlayer* player : players_) {
+    if (!player->HasVoice()) continue;
+    const ALuint source = VoiceSource(player->voice_);
+    if (paused) {
+      alSourcePause(source);
+      continue;
+    }
+    // A voice that reached its end just before the pause stays ended rather than starting over.
+    ALint state = AL_STOPPED;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (player->IsPlaying() && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(source);
+  }
+}
+
 void AudioDevice::Update(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) dt = 0.0f;
   for (AudioPlayer* player : players_) player->Advance(dt);

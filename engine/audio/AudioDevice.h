@@ -59,6 +59,12 @@ class AudioDevice {
   float ListenerVolume() const { return listenerVolume_; }
   void SetListenerVolume(float volume);
 
+  // While paused nothing is heard: every voice holds where it is, one started meanwhile waits
+  // at its place in the clip, and all go on from there when the pause ends. Players keep their
+  // state (the engine advances them by a game time of 0 while the game is paused).
+  void SetPaused(bool paused);
+  bool Paused() const { return paused_; }
+
   // Advances every playing player by dt seconds (times its pitch): looping players wrap,
   // the others stop at their clip's end and give their voice back; then players that are
   // playing without a voice take the free ones. A negative or NaN dt counts as 0.
@@ -101,6 +107,7 @@ class AudioDevice {
   int outputRate_ = 0;
   bool floatBuffers_ = false;
   float listenerVolume_ = 1.0f;
+  bool paused_ = false;
   std::vector<unsigned> voices_;
   std::vector<int> freeVoices_;
   std::vector<AudioPlayer*> players_;

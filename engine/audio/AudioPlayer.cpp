@@ -79,18 +79,19 @@ void AudioPlayer::Advance(float dt) {
 }
 
 // Sets the voice up from scratch, since it may come from another player mid-sound, and
-// starts it at the player's own time.
+// starts it at the player's own time; while the device is paused it waits there, rewound to
+// the initial state, for the pause to end.
 void AudioPlayer::StartVoice(int voice) {
   voice_ = voice;
   device_->MakeCurrent();
   const ALuint source = device_->VoiceSource(voice);
-  alSourceStop(source);
+  alSourceRewind(source);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer_));
   alSourcef(source, AL_GAIN, volume_);
   alSourcef(source, AL_PITCH, pitch_);
   alSourcei(source, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
   alSourcef(source, AL_SEC_OFFSET, time_);
-  alSourcePlay(source);
+  if (!device_->Paused()) alSourcePlay(source);
 }
 
 void AudioPlayer::ReleaseVoice() {

@@ -15,6 +15,19 @@ std::optional<Key> KeyFromName(std::string_view name) {
   return std::nullopt;
 }
 
+
+std::optional<PadButton> PadButtonFromName(std::string_view name) {
+  for (const auto& [n, b] : EnumNames(PadButton{}))
+    if (n == name) return b;
+  return std::nullopt;
+}
+
+std::string_view NameOf(PadButton button) {
+  for (const auto& [n, b] : EnumNames(button))
+    if (b == button) return n;
+  return {};
+}
+
 void Input::SetKey(Key key, bool down) { pendingKeys_[Index(key)] = down; }
 
 void Input::TouchDown(int id, Vec2 position) { touchEvents_.push_back({TouchEvent::Kind::Down, id, position}); }
@@ -24,6 +37,10 @@ void Input::TouchUp(int id, Vec2 position) { touchEvents_.push_back({TouchEvent:
 void Input::BeginFrame() {
   previousKeys_ = keys_;
   keys_ = pendingKeys_;
+  previousPadButtons_ = padButtons_;
+  padButtons_ = pendingPadButtons_;
+  padStick_ = pendingPadStick_;
+  padConnected_ = pendingPadConnected_;
 
   // Touches that ended last frame are gone; the rest are stationary until an event says more.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
@@ -58,14 +75,14 @@ void Input::BeginFrame() {
 }
 
 float Input::Horizontal() const {
-  const bool left = GetKey(Key::Left) || GetKey(Key::A);
-  const bool right = GetKey(Key::Right) || GetKey(Key::D);
+  const bool left = GetKey(Key::Left) || GetKey(Key::A) || GetPadButton(PadButton::DpLeft);
+  const bool right = GetKey(Key::Right) || GetKey(Key::D) || GetPadButton(PadButton::DpRight);
   return static_cast<float>(right) - static_cast<float>(left);
 }
 
 float Input::Vertical() const {
-  const bool up = GetKey(Key::Up) || GetKey(Key::W);
-  const bool down = GetKey(Key::Down) || GetKey(Key::S);
+  const bool up = GetKey(Key::Up) || GetKey(Key::W) || GetPadButton(PadButton::DpUp);
+  const bool down = GetKey(Key::Down) || GetKey(Key::S) || GetPadButton(PadButton::DpDown);
   return static_cast<float>(up) - static_cast<float>(down);
 }
 

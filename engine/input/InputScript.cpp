@@ -91,6 +91,25 @@ InputScript InputScript::Parse(std::string_view text, const std::string& name) {
       c.kind = Command::Kind::TouchUp;
       ++c.frame;
       script.commands_.push_back(c);
+    } else if (verb == "pad") {
+      if (w.size() >= 3 && w[2] == "stick") {
+        if (w.size() != 5 || !ParseFloat(w[3], c.position.x) || !ParseFloat(w[4], c.position.y))
+          fail("pad stick needs two numbers X Y");
+        if (std::abs(c.position.x) > 1.0f || std::abs(c.position.y) > 1.0f)
+          fail("pad stick: each axis goes from -1 to 1");
+        c.kind = Command::Kind::PadStick;
+      } else if (w.size() >= 3 && w[2] == "button") {
+        if (w.size() != 5) fail("pad button needs a name and down or up");
+        const auto button = PadButtonFromName(w[3]);
+        if (!button) fail("unknown pad button \"" + w[3] + "\" (a, b, x, y, start, back, dpup, dpdown, ...)");
+        if (w[4] != "down" && w[4] != "up") fail("pad button needs down or up, not \"" + w[4] + "\"");
+        c.kind = Command::Kind::PadButton;
+        c.padButton = *button;
+        c.down = w[4] == "down";
+      } else {
+        fail("pad needs stick X Y or button NAME down|up");
+      }
+      script.commands_.push_back(c);
     } else if (verb == "click") {
       if (w.size() < 3) fail("click needs the name of a button's object");
       c.kind = Command::Kind::Click;
@@ -135,6 +154,14 @@ void InputScript::Apply(std::uint64_t frame, Input& input) const {
       case Command::Kind::TouchMove: input.TouchMove(kScriptFinger, it->position); break;
       case Command::Kind::TouchUp: input.TouchUp(kScriptFinger, it->position); break;
       case Command::Kind::Click: input.QueueClick(it->name); break;
+      case Command::Kind::PadStick:
+        input.SetPadConnected(true);
+        input.SetPadStick(it->position);
+        break;
+      case Command::Kind::PadButton:
+        input.SetPadConnected(true);
+        input.SetPadButton(it->padButton, it->down);
+        break;
     }
   }
 }

@@ -15,8 +15,11 @@ namespace engine {
 // A timed input script for headless runs, one command a line, "#" starts a comment:
 //   F key NAME down|up      F stick X Y (0 0 releases)     F touch down|move|up X Y
 //   F tap X Y (down at F, up at F+1)                       F click NAME
+//   F pad stick X Y         F pad button NAME down|up
 // F is the frame number from 0; positions are logical window pixels from the top left. A tap
-// needs a frame after it for its release, so it cannot stand on the last frame number.
+// needs a frame after it for its release, so it cannot stand on the last frame number. The pad
+// commands plug in a game pad: its left stick (each axis -1 to 1, right and up positive, 0 0
+// releases it) and its buttons by SDL's names (a, b, x, y, start, dpup, ...).
 class InputScript {
  public:
   class Error : public std::runtime_error {
@@ -38,9 +41,10 @@ class InputScript {
 
  private:
   struct Command {
-    enum class Kind : std::uint8_t { Key, Stick, TouchDown, TouchMove, TouchUp, Click } kind;
+    enum class Kind : std::uint8_t { Key, Stick, TouchDown, TouchMove, TouchUp, Click, PadStick, PadButton } kind;
     std::uint64_t frame;
     Key key = Key::Left;
+    PadButton padButton = PadButton::A;
     bool down = false;
     Vec2 position{0.0f};
     std::string name;

@@ -56,10 +56,10 @@ struct NavCrowd::Impl {
     Vec3 velocity{0.0f};
   };
 
-  Impl(const NavMesh& navMesh, int capacity) : mesh(*navMesh.impl_) {
+  Impl(const NavMesh& navMesh, int capacity) : mesh(*navMesh.impl_), room(std::max(capacity, 1)) {
     maxRadius = std::max(1.0f, 2.0f * mesh.settings.agentRadius);
     crowd.reset(dtAllocCrowd());
-    crowd->init(std::max(capacity, 1), maxRadius, mesh.mesh.get());
+    crowd->init(room, maxRadius, mesh.mesh.get());
     crowd->getEditableFilter(0)->setIncludeFlags(kWalkableFlag);
     crowd->getEditableFilter(0)->setExcludeFlags(0);
   }
@@ -108,10 +108,14 @@ struct NavCrowd::Impl {
     }
     agent.crowdIndex = index;
     agent.position = nearest;
+    ++placed;
   }
 
   void Unplace(Agent& agent) {
-    if (agent.crowdIndex >= 0) crowd->removeAgent(agent.crowdIndex);
+    if (agent.crowdIndex >= 0) {
+      crowd->removeAgent(agent.crowdIndex);
+      --placed;
+    }
     agent.crowdIndex = -1;
     agent.walking = false;
     agent.velocity = Vec3{0.0f};
@@ -169,6 +173,9 @@ struct NavCrowd::Impl {
   }
 
   const NavMesh::Impl& mesh;
+  // How many agents the crowd walks at once, and how many it walks now.
+  int room = 1;
+  int placed = 0;
   float maxRadius = 1.0f;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   SlotPool<NavAgentId, Agent> agents{"agent"};
@@ -197,6 +204,10 @@ void NavCrowd::RemoveAgent(NavAgentId id) {
 }
 
 bool NavCrowd::Exists(NavAgentId id) const { return impl_->agents.Contains(id); }
+
+int NavCrowd::Capacity() const { return impl_->room; }
+
+bool NavCrowd::IsFull() const { return impl_->placed >= impl_->room; }
 
 bool NavCrowd::IsOnMesh(NavAgentId id) const {
   const Impl::Agent* agent = impl_->agents.Get(id);

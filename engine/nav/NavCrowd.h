@@ -34,6 +34,10 @@ class NavCrowd {
   void RemoveAgent(NavAgentId agent);
   bool Exists(NavAgentId agent) const;
   bool IsOnMesh(NavAgentId agent) const;
+  // How many agents the crowd walks at once, and whether every place is taken (an agent
+  // added now never moves).
+  int Capacity() const;
+  bool IsFull() const;
 
   // A switched-off agent stays where it is, forgets its destination and reads zero velocity;
   // switched on it stands on the mesh again where it was last placed.

@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshSurface.h"
 
+#include <string>
+
 namespace engine {
 
 void NavMeshSurface::Describe(Fields<NavMeshSurface>& f) {
@@ -9,7 +11,8 @@ void NavMeshSurface::Describe(Fields<NavMeshSurface>& f) {
       .Field("_maxSlope", &NavMeshSurface::_maxSlope)
       .Field("_cellSize", &NavMeshSurface::_cellSize)
       .Field("_floorLayers", &NavMeshSurface::_floorLayers)
-      .Field("_obstacleLayers", &NavMeshSurface::_obstacleLayers);
+      .Field("_obstacleLayers", &NavMeshSurface::_obstacleLayers)
+      .Field("_maxAgents", &NavMeshSurface::_maxAgents);
 }
 
 void NavMeshSurface::CheckFields(FieldCheck& check) {
@@ -19,6 +22,8 @@ void NavMeshSurface::CheckFields(FieldCheck& check) {
   if (!(_maxSlope >= 0.0f && _maxSlope <= 90.0f)) check.Fail("_maxSlope", "must be between 0 and 90");
   if (!(_cellSize >= 0.0f)) check.Fail("_cellSize", "must be 0 or more");
   if (_floorLayers.bits == 0) check.Fail("_floorLayers", "names no layer, so nothing could be walked on");
+  if (_maxAgents < 1 || _maxAgents > kMostAgents)
+    check.Fail("_maxAgents", "must be between 1 and " + std::to_string(kMostAgents));
 }
 
 NavMeshSettings NavMeshSurface::Settings() const {

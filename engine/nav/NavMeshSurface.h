@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/nav/NavCrowd.h"
 #include "engine/nav/NavMeshSettings.h"
 #include "engine/scene/Component.h"
 
@@ -16,6 +17,9 @@ class NavMeshSurface final : public Component {
   NavMeshSettings Settings() const;
   LayerMask FloorLayers() const { return _floorLayers; }
   LayerMask ObstacleLayers() const { return _obstacleLayers; }
+  // How many agents the level's crowd walks at once.
+  int MaxAgents() const { return _maxAgents; }
+  static constexpr int kMostAgents = 4096;
 
  private:
   float _agentRadius = 0.5f;  // metres
@@ -25,6 +29,7 @@ class NavMeshSurface final : public Component {
   float _cellSize = 0.0f;     // metres; 0 for a third of the agent radius
   LayerMask _floorLayers{1u};
   LayerMask _obstacleLayers{};
+  int _maxAgents = NavCrowd::kDefaultCapacity;  // 1..kMostAgents
 };
 
 }  // namespace engine

@@ -83,6 +83,7 @@ void Navigation::SceneBuilt(Scene& scene) {
   std::string error;
   baked_ = NavMesh::Bake(source, surface.Settings(), error);
   if (!baked_) throw LoadError(where + error);
+  bakedCapacity_ = surface.MaxAgents();
 }
 
 void Navigation::SceneLoaded(Scene& scene) {
@@ -94,7 +95,7 @@ void Navigation::SceneLoaded(Scene& scene) {
   meshScene_ = &scene;
   bakedScene_ = nullptr;
   if (!mesh_) return;
-  crowd_ = std::make_unique<NavCrowd>(*mesh_);
+  crowd_ = std::make_unique<NavCrowd>(*mesh_, bakedCapacity_);
   for (NavMeshAgent* agent : agents_) Place(*agent);
 }
 
@@ -129,7 +130,13 @@ void Navigation::Remove(NavMeshAgent& agent) {
 void Navigation::Place(NavMeshAgent& agent) {
   crowd_->RemoveAgent(agent.id_);
   const Transform& t = agent.GetTransform();
+  const bool full = crowd_->IsFull();
   agent.id_ = crowd_->AddAgent(t.Position(), t.Rotation(), agent.Settings());
+  if (full) {
+    log_.Warning(agent.GetObject().Path() + ": NavMeshAgent: the crowd is full (" + std::to_string(crowd_->Capacity()) +
+                 " agents, NavMeshSurface._maxAgents); it stays where it is");
+    return;
+  }
   agent.syncedVersion_ = t.Version();
   if (!crowd_->IsOnMesh(agent.id_)) {
     log_.Warning(agent.GetObject().Path() + ": NavMeshAgent: not on the navmesh; it stays where it is");

@@ -47,6 +47,7 @@ class Navigation final : public System {
   const Scene* meshScene_ = nullptr;
   std::unique_ptr<NavMesh> baked_;  // for the scene being built, until it loads
   const Scene* bakedScene_ = nullptr;
+  int bakedCapacity_ = NavCrowd::kDefaultCapacity;
   std::vector<NavMeshAgent*> agents_;  // switched on
 };
 

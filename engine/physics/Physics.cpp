@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Engine.h"
 
@@ -116,6 +117,7 @@ RigidBody* Physics::BodyOf(BodyId id) const {
 
 void Physics::PhysicsStep(float dt) {
   TakeOverMovedObjects();
+  ConnectWaitingJoints();
   world_.Step(dt);
   HandBackPlacements();
   Deliver();
@@ -289,6 +291,46 @@ void Physics::DisableCollider(Collider& collider) {
   Unlist(colliders_, collider);
   world_.SetColliderEnabled(collider.id_, false);
   Deliver();
+}
+
+void Physics::AddJoint(Joint& joint) {
+  joint.physics_ = this;
+  if (std::find(waitingJoints_.begin(), waitingJoints_.end(), &joint) != waitingJoints_.end()) return;
+  if (!Connect(joint)) waitingJoints_.push_back(&joint);
+}
+
+void Physics::RemoveJoint(Joint& joint) {
+  waitingJoints_.erase(std::remove(waitingJoints_.begin(), waitingJoints_.end(), &joint), waitingJoints_.end());
+  // Gone already when one of its bodies went.
+  if (world_.Exists(joint.id_)) world_.RemoveJoint(joint.id_);
+  joint.id_ = {};
+}
+
+bool Physics::Connect(Joint& joint) {
+  const RigidBody* own = joint.GetComponent<RigidBody>();
+  if (!own || !world_.Exists(own->id_)) return false;
+  const RigidBody* other = joint._connectedBody.Get();
+  if (joint.holdsTwoBodies_ && (!other || !world_.Exists(other->id_))) return false;
+  const Transform& t = joint.GetTransform();
+  JointSettings settings = joint.KindSettings();
+  settings.body = own->id_;
+  settings.connectedBody = other ? other->id_ : BodyId{};
+  settings.anchor = t.TransformPoint(joint._anchor);
+  settings.axis = t.TransformDirection(joint._axis);
+  settings.swingAxis = t.TransformDirection(settings.swingAxis);
+  settings.enableCollision = joint._enableCollision;
+  joint.id_ = world_.CreateJoint(settings);
+  return !joint.id_.IsNone();
+}
+
+void Physics::ConnectWaitingJoints() {
+  for (std::size_t i = 0; i < waitingJoints_.size();) {
+    if (Connect(*waitingJoints_[i])) {
+      waitingJoints_.erase(waitingJoints_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
 }
 
 void Physics::RemoveCollider(Collider& collider) {

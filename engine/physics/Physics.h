@@ -18,6 +18,7 @@ namespace engine {
 
 class Collider;
 class Engine;
+class Joint;
 class Log;
 class RigidBody;
 
@@ -48,6 +49,7 @@ class Physics final : public System {
 
  private:
   friend class Collider;
+  friend class Joint;
   friend class RigidBody;
 
   class Dispatch;
@@ -59,6 +61,12 @@ class Physics final : public System {
   void DisableCollider(Collider& collider);
   void RemoveCollider(Collider& collider);
   void RefreshCollider(Collider& collider);
+  // A joint waits until both its bodies are in the world; the waiting ones are tried as they
+  // come and before every step.
+  void AddJoint(Joint& joint);
+  void RemoveJoint(Joint& joint);
+  bool Connect(Joint& joint);
+  void ConnectWaitingJoints();
 
   template <class T>
   static void List(std::vector<T*>& list, T& item);
@@ -79,6 +87,7 @@ class Physics final : public System {
   std::unique_ptr<Dispatch> dispatch_;
   std::vector<RigidBody*> bodies_;   // in the world and switched on
   std::vector<Collider*> colliders_;  // likewise
+  std::vector<Joint*> waitingJoints_;
   // Between a scene's unloading and the next scene's load, contacts have nobody to go to.
   bool quiet_ = false;
   mutable std::vector<ColliderId> found_;

@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
@@ -15,6 +16,8 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.Add<SphereCollider>("SphereCollider");
   registry.Add<CapsuleCollider>("CapsuleCollider");
   registry.Add<MeshCollider>("MeshCollider");
+  registry.Add<HingeJoint>("HingeJoint");
+  registry.Add<ConeTwistJoint>("ConeTwistJoint");
 }
 
 }  // namespace engine

@@ -10,6 +10,8 @@ namespace engine {
 using BodyId = SlotId<struct BodyTag>;
 using ColliderId = SlotId<struct ColliderTag>;
 
+using JointId = SlotId<struct JointTag>;
+
 // Layers 0..31; a mask has bit n set for layer n.
 inline constexpr int kLayerCount = 32;
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;

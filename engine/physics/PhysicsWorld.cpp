@@ -77,6 +77,10 @@ PhysicsWorld::Impl::Impl(Vec3 worldGravity) : gravity(worldGravity), filter(*thi
 
 // Bullet wants its parts released in this order.
 PhysicsWorld::Impl::~Impl() {
+  joints.ForEach([this](JointRecord& joint) {
+    if (joint.inWorld) world->removeConstraint(joint.constraint.get());
+  });
+  joints.Clear();
   bodies.ForEach([this](BodyRecord& body) {
     if (body.inWorld) world->removeRigidBody(body.rigid.get());
   });

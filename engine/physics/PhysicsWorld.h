@@ -16,6 +16,7 @@
 #include "engine/physics/BodySettings.h"
 #include "engine/physics/ColliderSettings.h"
 #include "engine/physics/ContactEvent.h"
+#include "engine/physics/JointSettings.h"
 #include "engine/physics/PhysicsIds.h"
 #include "engine/physics/RayFan.h"
 #include "engine/physics/RayHit.h"
@@ -96,6 +97,20 @@ class PhysicsWorld {
   void SetColliderPlacement(ColliderId collider, Vec3 centre, Quat rotation);
   BodyId ColliderBody(ColliderId collider) const;
   std::uint64_t ColliderUserData(ColliderId collider) const;
+
+  // Joints. A joint acts while both its bodies are in the simulation, and goes with either of
+  // them. None is returned for a body that does not exist, or a connected body that is the own.
+  JointId CreateJoint(const JointSettings& settings);
+  void RemoveJoint(JointId joint);
+  bool Exists(JointId joint) const;
+  void SetJointEnabled(JointId joint, bool enabled);
+  bool JointEnabled(JointId joint) const;
+  // A hinge's turn about its axis from the rest pose, degrees -180..180; 0 for other joints.
+  float HingeAngle(JointId joint) const;
+  // Where the joint's anchor is on each of its bodies now, world; the two meet while the joint
+  // holds.
+  Vec3 JointAnchor(JointId joint) const;
+  Vec3 ConnectedAnchor(JointId joint) const;
 
   // One simulation step of dt seconds (one internal step, whatever dt is), then the contact and
   // trigger changes of that step are queued for DeliverEvents.

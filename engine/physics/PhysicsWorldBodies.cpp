@@ -43,6 +43,7 @@ void PhysicsWorld::RemoveBody(BodyId id) {
   Impl& impl = *impl_;
   Impl::BodyRecord* body = impl.bodies.Get(id);
   if (!body) return;
+  while (!body->joints.empty()) impl.ReleaseJoint(body->joints.back());
   impl.EndTouchesOfBody(*body);
   impl.RemoveFromWorld(*body);
   const btTransform pose = Impl::ObjectPose(*body);
@@ -284,10 +285,12 @@ void PhysicsWorld::Impl::AddToWorld(BodyRecord& body) {
   world->addRigidBody(body.rigid.get(), AsFilter(LayersOf(body)), AsFilter(kAllLayers));
   ApplyGravity(body);  // after adding: adding resets a body's gravity
   body.inWorld = true;
+  for (std::uint32_t slot : body.joints) AttachJoint(joints[slot]);
 }
 
 void PhysicsWorld::Impl::RemoveFromWorld(BodyRecord& body) {
   if (!body.inWorld) return;
+  for (std::uint32_t slot : body.joints) DetachJoint(joints[slot]);
   world->removeRigidBody(body.rigid.get());
   body.inWorld = false;
 }

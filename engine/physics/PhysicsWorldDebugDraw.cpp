@@ -18,7 +18,7 @@ constexpr float kFullTurn = 2.0f * std::numbers::pi_v<float>;
 void DrawArc(DebugGeometry& out, const btTransform& place, const btVector3& centre, const btVector3& u,
              const btVector3& v, float radius, Color color, float fromAngle, float toAngle) {
   constexpr int kSegments = 16;
-  btVector3 previous;
+  btVector3 previous(0, 0, 0);
   for (int i = 0; i <= kSegments; ++i) {
     const float angle = fromAngle + (toAngle - fromAngle) * static_cast<float>(i) / kSegments;
     const btVector3 point = place * (centre + u * (radius * std::cos(angle)) + v * (radius * std::sin(angle)));
@@ -101,6 +101,15 @@ void PhysicsWorld::Impl::DebugDraw(DebugGeometry& out) const {
           body.type == BodyType::Kinematic ? kKinematic : (body.rigid->isActive() ? kDynamic : kSleeping);
       DrawShape(out, shape, collider.meshVertices, collider.meshIndices, ChildPlacement(body, collider.child), color);
     }
+  });
+  // Each joint that acts: a short line along its axis through its anchor.
+  constexpr Color kJoint{1.0f, 0.3f, 0.9f, 1.0f};
+  constexpr float kHalfLength = 0.15f;
+  joints.ForEach([&](const JointRecord& joint) {
+    if (!joint.inWorld) return;
+    const btTransform frame = ObjectPose(bodies[joint.body]) * joint.frameOnBody;
+    const btVector3 along = frame.getBasis().getColumn(joint.type == JointType::Hinge ? 2 : 0) * kHalfLength;
+    out.AddLine(FromBullet(frame.getOrigin() - along), FromBullet(frame.getOrigin() + along), kJoint);
   });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The inside of PhysicsWorld, shared by its files, one concept each: PhysicsWorld.cpp (the
 // world and its step), PhysicsWorldBodies.cpp, PhysicsWorldColliders.cpp,
-// PhysicsWorldContacts.cpp (contacts and triggers), PhysicsWorldQueries.cpp and
-// PhysicsWorldDebugDraw.cpp. Internal to engine/physics: only these files see Bullet's world.
+// PhysicsWorldJoints.cpp, PhysicsWorldContacts.cpp (contacts and triggers),
+// PhysicsWorldQueries.cpp and PhysicsWorldDebugDraw.cpp. Internal to engine/physics: only these files see Bullet's world.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -106,6 +106,7 @@ struct PhysicsWorld::Impl {
     bool inWorld = false;
     std::vector<std::uint32_t> colliders;  // attached, in creation order
     std::vector<std::uint32_t> children;   // solid colliders: compound child index to collider slot
+    std::vector<std::uint32_t> joints;     // joint slots this body takes part in, either side
     // A body with one solid collider takes that shape itself, placed where the collider is
     // (so its centre of mass is the collider's centre): a compound would cost Bullet heap
     // allocations for every pair it meets. Otherwise offset is the identity.
@@ -120,6 +121,21 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<physics_internal::BodyMotion> motion;
     std::unique_ptr<btRigidBody> rigid;
+  };
+
+  struct JointRecord {
+    JointType type = JointType::Hinge;
+    std::uint32_t body = physics_internal::kNoSlot;
+    std::uint32_t connected = physics_internal::kNoSlot;  // none: the world
+    // The joint's frame on each side, in its body's object frame (the world's for none): a
+    // body's shape offset changes as its colliders come and go, so Bullet's frames are made
+    // from these whenever the joint enters the simulation.
+    btTransform frameOnBody = btTransform::getIdentity();
+    btTransform frameOnConnected = btTransform::getIdentity();
+    bool enabled = true;
+    bool collide = false;
+    bool inWorld = false;
+    std::unique_ptr<btTypedConstraint> constraint;
   };
 
   // Asks our rules which broadphase pairs get a manifold (ShouldPair).
@@ -167,6 +183,14 @@ struct PhysicsWorld::Impl {
   void EraseTrigger(std::uint32_t slot);
   std::uint32_t Resolve(const btCollisionObject* object, int index) const;
 
+  // Joints: PhysicsWorldJoints.cpp. A constraint is in Bullet's world only while both its
+  // bodies are: Bullet would solve it against a body it no longer keeps.
+  btRigidBody& RigidOf(std::uint32_t slot);
+  btTransform InBulletFrame(std::uint32_t slot, const btTransform& frame) const;
+  void AttachJoint(JointRecord& joint);
+  void DetachJoint(JointRecord& joint);
+  void ReleaseJoint(std::uint32_t slot);
+
   // Contacts and triggers: PhysicsWorldContacts.cpp.
   ContactTracker::Side SideOf(std::uint32_t slot) const;
   bool IsDynamicObject(const btCollisionObject* object) const;
@@ -203,6 +227,7 @@ struct PhysicsWorld::Impl {
 
   SlotPool<BodyId, BodyRecord> bodies{"body"};
   SlotPool<ColliderId, ColliderRecord> colliders{"collider"};
+  SlotPool<JointId, JointRecord> joints{"joint"};
   std::vector<std::uint32_t> triggers;  // collider slots in creation order
   std::vector<std::uint32_t> pendingMoves;
   std::uint64_t nextSerial = 0;

@@ -42,6 +42,13 @@ float Material::GetFloat(std::int32_t id) const {
   return it != floats_.end() ? it->value : 0.0f;
 }
 
+Material::Pattern Material::GetPattern() const {
+  const float value = GetFloat(kPattern);
+  for (const auto& [name, pattern] : EnumNames(Pattern{}))
+    if (value == static_cast<float>(pattern)) return pattern;
+  return Pattern::None;
+}
+
 bool Material::HasColor(std::int32_t id) const {
   return std::any_of(colors_.begin(), colors_.end(), [id](const ColorProperty& p) { return p.id == id; });
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -21,6 +23,12 @@ namespace engine {
 //               plain _ColorB as _Blend rises to 1. The hiding spots wear it.
 // A transparent surface takes its opacity from the alpha of _BaseColor (and of _ColorB as it
 // blends in) and is drawn after the opaque ones, farthest first.
+//
+// Any shader also draws a pattern when _Pattern names one (a Pattern as a number; 0 none): marks
+// of a repeat _PatternScale metres long (0.5 when not set) laid on the surface along the world
+// axes across its facing, shifting the colour by _PatternStrength (0 to 1, 0.3 when not set)
+// toward black on light colours and toward white on dark ones; on a transparent surface the
+// marks thin the colour out instead. Patterns tell surfaces apart without their hue.
 class Material {
  public:
   enum class Shader : std::uint8_t { Lit, Unlit, Stripes };
@@ -59,6 +67,16 @@ class Material {
   Color GetColor() const { return GetColor(kBaseColor); }
   void SetColor(Color color) { SetColor(kBaseColor, color); }
 
+  enum class Pattern : std::uint8_t { None, Dots, Checks, Grid, Bars, Zigzag, Diagonal, Crosses };
+  static constexpr std::int32_t kPattern = HashName("_Pattern");
+  static constexpr std::int32_t kPatternScale = HashName("_PatternScale");
+  static constexpr std::int32_t kPatternStrength = HashName("_PatternStrength");
+  static constexpr float kDefaultPatternScale = 0.5f;
+  static constexpr float kDefaultPatternStrength = 0.3f;
+  // _Pattern as the pattern it names; a number that names none reads as None.
+  Pattern GetPattern() const;
+  void SetPattern(Pattern pattern) { SetFloat(kPattern, static_cast<float>(pattern)); }
+
  private:
   struct ColorProperty {
     std::int32_t id;
@@ -75,5 +93,14 @@ class Material {
   std::vector<ColorProperty> colors_;
   std::vector<FloatProperty> floats_;
 };
+
+// The patterns' names, for data that chooses one ("Dots").
+constexpr auto EnumNames(Material::Pattern) {
+  using P = std::pair<const char*, Material::Pattern>;
+  return std::array{P{"None", Material::Pattern::None},     P{"Dots", Material::Pattern::Dots},
+                    P{"Checks", Material::Pattern::Checks}, P{"Grid", Material::Pattern::Grid},
+                    P{"Bars", Material::Pattern::Bars},     P{"Zigzag", Material::Pattern::Zigzag},
+                    P{"Diagonal", Material::Pattern::Diagonal}, P{"Crosses", Material::Pattern::Crosses}};
+}
 
 }  // namespace engine

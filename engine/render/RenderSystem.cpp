@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -66,7 +67,7 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::BeginFrame() {
   const Input& input = engine_.GetInput();
   if (input.GetKeyDown(Key::F1)) overlay_ = !overlay_;
-  if (input.GetKeyDown(Key::F11) && window_ != nullptr) window_->SetFullscreen(!window_->IsFullscreen());
+  if (input.GetKeyDown(Key::F11)) SetFullscreen(!IsFullscreen());
 }
 
 void RenderSystem::Render() {
@@ -77,8 +78,27 @@ void RenderSystem::Render() {
     Draw();
     window_->SwapBuffers();
   }
-  if (window_ != nullptr && window_->PollEvents(engine_.GetInput()).quit) quit_ = true;
+  if (window_ != nullptr) {
+    const Window::Happenings happened = window_->PollEvents(engine_.GetInput());
+    if (happened.quit) quit_ = true;
+    engine_.SetPaused(PauseReason::Window, !window_->InForeground());
+    if (happened.quit || happened.leftBehind) RememberPlacement();
+  }
   renderMilliseconds_ = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool RenderSystem::IsFullscreen() const { return window_ != nullptr && window_->IsFullscreen(); }
+
+void RenderSystem::SetFullscreen(bool fullscreen) {
+  if (window_ == nullptr || window_->IsOffscreen() || fullscreen == window_->IsFullscreen()) return;
+  window_->SetFullscreen(fullscreen);
+  RememberPlacement();
+}
+
+// Off-screen windows (screenshots, tests) leave the player's placement alone.
+void RenderSystem::RememberPlacement() {
+  if (window_ == nullptr || window_->IsOffscreen()) return;
+  WindowPlacement::Write(engine_.Prefs(), window_->CurrentPlacement());
 }
 
 Camera* RenderSystem::MainCamera() const {

@@ -23,9 +23,12 @@ class Window;
 
 // Draws the engine's scenes through the main camera at step 8 of the frame, presents the
 // picture, then reads the window's events into the engine's input for the next frame (so
-// nothing else polls the window). F11 switches fullscreen. Renderers, cameras, lights,
-// shadows and particle systems sign themselves in while enabled, so drawing walks flat lists
-// rather than the scene tree.
+// nothing else polls the window). F11 switches fullscreen. The game is paused while the player
+// has turned away from a visible window (PauseReason::Window), whose placement is kept in the
+// save store for the next run (see WindowPlacement) when it goes fullscreen or back, when the
+// player turns away and when the window closes. Renderers, cameras, lights, shadows and
+// particle systems sign themselves in while enabled, so drawing walks flat lists rather than
+// the scene tree.
 //
 // Without a window (headless runs) it still keeps those lists, so the main camera, its screen
 // points and view planes work, and particles still age; it just draws nothing.
@@ -49,6 +52,11 @@ class RenderSystem : public System {
   void Render() override;
   // The player closed the window.
   bool QuitRequested() const { return quit_; }
+
+  bool HasWindow() const { return window_ != nullptr; }
+  bool IsFullscreen() const;
+  // Switches a visible window to fullscreen or back, and remembers it for the next run.
+  void SetFullscreen(bool fullscreen);
 
   // The first enabled camera on an object tagged "MainCamera"; nullptr when there is none.
   Camera* MainCamera() const;
@@ -94,6 +102,7 @@ class RenderSystem : public System {
   template <class T>
   static void RemoveFrom(std::vector<T*>& list, T& item);
   void Draw();
+  void RememberPlacement();
 
   Engine& engine_;
   std::unique_ptr<Window> ownWindow_;  // before the renderer: its GL context outlives it

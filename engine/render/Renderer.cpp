@@ -28,7 +28,7 @@ constexpr GLuint kPosition = 0;
 constexpr GLuint kNormal = 1;
 constexpr GLuint kColor = 1;
 constexpr GLuint kFirstInstanceAttribute = 2;
-constexpr GLuint kInstanceAttributes = 7;  // four matrix columns, two colours, the parameters
+constexpr GLuint kInstanceAttributes = 8;  // four matrix columns, two colours, the parameters, the pattern
 
 struct Program {
   GLuint id = 0;
@@ -57,6 +57,20 @@ bool Link(Program& program, const char* vertex, const char* fragment, std::strin
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 Vec4 ToVec4(Color c) { return {c.r, c.g, c.b, c.a}; }
+
+float FloatOr(const Material& material, std::int32_t id, float fallback) {
+  return material.HasFloat(id) ? material.GetFloat(id) : fallback;
+}
+
+Vec4 PatternOf(const Material& material) {
+  const Material::Pattern pattern = material.GetPattern();
+  if (pattern == Material::Pattern::None) return Vec4{0.0f};
+  const float scale = FloatOr(material, Material::kPatternScale, Material::kDefaultPatternScale);
+  const float strength = FloatOr(material, Material::kPatternStrength, Material::kDefaultPatternStrength);
+  const bool thins = material.GetSurface() == Material::Surface::Transparent;
+  return {static_cast<float>(pattern), scale > 0.0f ? scale : Material::kDefaultPatternScale,
+          std::clamp(strength, 0.0f, 1.0f), thins ? 1.0f : 0.0f};
+}
 
 // GPU state of one uploaded mesh.
 struct MeshBuffers {
@@ -261,6 +275,7 @@ void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
   inst.colorA = ToVec4(material.GetColor(Material::kBaseColor));
   inst.colorB = inst.colorA;
   inst.params = Vec4{0.0f};
+  inst.pattern = PatternOf(material);
   switch (material.GetShader()) {
     case Material::Shader::Lit:
       break;
@@ -297,6 +312,7 @@ void Renderer::DrawBlobShadow(Vec3 ground, float radius, float opacity) {
   inst.colorA = Vec4{0.0f, 0.0f, 0.0f, std::clamp(opacity, 0.0f, 1.0f)};
   inst.colorB = inst.colorA;
   inst.params = Vec4{0.0f};
+  inst.pattern = Vec4{0.0f};
   Item item;
   item.slot = gpu_->quadSlot;
   Queue(shadows_, item, inst);
@@ -317,6 +333,7 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter) {
     inst.colorA = ToVec4(emitter.CurrentColor(p));
     inst.colorB = inst.colorA;
     inst.params = Vec4{1.0f, 0.0f, 0.0f, 0.0f};
+    inst.pattern = Vec4{0.0f};
     instances_.push_back(inst);
     centre += p.position;
   }

@@ -73,6 +73,7 @@ class Renderer {
     Vec4 colorA;
     Vec4 colorB;
     Vec4 params;
+    Vec4 pattern;
   };
   enum class Pass : std::uint8_t { Opaque, Shadow, Transparent };
   struct Item {

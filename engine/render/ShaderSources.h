@@ -5,7 +5,9 @@
 namespace engine::shaders {
 
 // Meshes. Parameters: x blend from colour A to colour B, y stripe strength of colour A's look,
-// z how unlit (0 lit, 1 flat colour), w stripe width in metres along a world axis.
+// z how unlit (0 lit, 1 flat colour), w stripe width in metres along a world axis. Pattern: x
+// kind (Material::Pattern), y repeat in metres, z strength, w 1 when the marks thin a
+// transparent surface out rather than shift its colour.
 extern const char* const kSurfaceVertex;
 extern const char* const kSurfaceFragment;
 

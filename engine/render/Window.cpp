@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/input/Gamepads.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -44,6 +45,21 @@ void SetContextAttributes(int samples) {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
 
+// Whether a window there would show on one of the displays: at least a strip of its top, where
+// the player grabs it, is on one.
+bool OnSomeDisplay(int x, int y, int width) {
+  constexpr int kGrab = 48;
+  const SDL_Rect window{x, y, std::max(width, kGrab), kGrab};
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect bounds;
+    SDL_Rect overlap;
+    if (SDL_GetDisplayUsableBounds(d, &bounds) == 0 && SDL_IntersectRect(&window, &bounds, &overlap) == SDL_TRUE &&
+        overlap.w >= kGrab && overlap.h >= kGrab / 2)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
@@ -67,11 +83,26 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& erro
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (settings.offscreen) flags |= SDL_WINDOW_HIDDEN;
 
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  int width = settings.width;
+  int height = settings.height;
+  if (!settings.offscreen) {
+    // A size remembered from a larger display still fits this one.
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      width = std::min(width, usable.w);
+      height = std::min(height, usable.h);
+    }
+    if (settings.x && settings.y && OnSomeDisplay(*settings.x, *settings.y, width)) {
+      x = *settings.x;
+      y = *settings.y;
+    }
+  }
   // Multisampling is a nicety: without it the game still runs.
   for (int samples : {settings.msaaSamples, 0}) {
     SetContextAttributes(samples);
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  settings.width, settings.height, flags);
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), x, y, width, height, flags);
     if (w->window_ != nullptr) {
       w->context_ = SDL_GL_CreateContext(w->window_);
       if (w->context_ != nullptr) break;
@@ -88,10 +119,15 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& erro
   SDL_GL_SetSwapInterval(settings.vsync && !settings.offscreen ? 1 : 0);
   w->fullscreen_ = settings.fullscreen;
   w->ReadSizes();
+  w->windowed_ = {x, y, width, height, false};
+  w->ReadPlacement();
+  // Pads belong to a player at the screen; an off-screen run repeats exactly without them.
+  if (!settings.offscreen) w->pads_ = std::make_unique<Gamepads>();
   return w;
 }
 
 Window::~Window() {
+  pads_.reset();
   if (previousFrame_ != nullptr) glDeleteSync(static_cast<GLsync>(previousFrame_));
   if (context_ != nullptr) SDL_GL_DeleteContext(context_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -102,17 +138,23 @@ Window::Happenings Window::PollEvents(Input& input) {
   Happenings happened;
   const Vec2 windowSize{static_cast<float>(windowWidth_), static_cast<float>(windowHeight_)};
   const bool mouseIsFinger = !HasTouchDevice();
+  if (minimised_) SDL_WaitEventTimeout(nullptr, 100);
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
+    if (pads_ && pads_->Handle(e, input)) continue;
     switch (e.type) {
       case SDL_QUIT:
         happened.quit = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
-          ReadSizes();
-          happened.resized = true;
-        }
+        OnWindowEvent(e.window.event, happened);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        background_ = true;
+        happened.leftBehind = true;
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        background_ = false;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -177,10 +219,61 @@ void Window::SwapBuffers() {
   previousFrame_ = thisFrame;
 }
 
+void Window::OnWindowEvent(std::uint8_t event, Happenings& happened) {
+  switch (event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      ReadSizes();
+      ReadPlacement();
+      happened.resized = true;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      ReadPlacement();
+      happened.moved = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      focused_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      focused_ = false;
+      happened.leftBehind = true;
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      minimised_ = true;
+      happened.leftBehind = true;
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
 void Window::SetFullscreen(bool fullscreen) {
   if (settings_.offscreen || fullscreen == fullscreen_) return;
+  ReadPlacement();
   if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = fullscreen;
   ReadSizes();
+}
+
+Window::Placement Window::CurrentPlacement() const {
+  Placement placement = windowed_;
+  placement.fullscreen = fullscreen_;
+  return placement;
+}
+
+// Only the window's own place counts: a fullscreen window covers its display, and a
+// minimised or maximised one is not where the player put it.
+void Window::ReadPlacement() {
+  if (fullscreen_ || minimised_ || settings_.offscreen) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
 }
 
 bool Window::HasTouchDevice() const { return SDL_GetNumTouchDevices() > 0; }

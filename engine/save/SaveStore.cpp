@@ -97,6 +97,21 @@ bool SaveStore::SetString(std::string_view key, std::string_view value) {
   return true;
 }
 
+std::string SaveStore::KeepValueAside(std::string_view key) {
+  std::string kept;
+  for (int n = 1;; ++n) {
+    kept = std::string(key) + ".bad-" + std::to_string(n);
+    if (!HasKey(kept)) break;
+  }
+  const auto found = values_.find(key);
+  if (found != values_.end()) {
+    values_.insert_or_assign(kept, found->second);
+    values_.erase(found);
+    dirty_ = true;
+  }
+  return kept;
+}
+
 bool SaveStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void SaveStore::DeleteKey(std::string_view key) {

@@ -49,6 +49,10 @@ class SaveStore {
   bool SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
+  // Moves the value of a key that does not read to the first free key "KEY.bad-1", "KEY.bad-2",
+  // ... and returns that key. It is written with the next save, which is the first write that
+  // could replace the damaged text.
+  std::string KeepValueAside(std::string_view key);
   void DeleteAll();
 
   // Writes the store if it changed since it was read or last saved. Returns false, with an

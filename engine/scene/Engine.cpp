@@ -12,6 +12,16 @@
 
 namespace engine {
 
+const char* NameOf(PauseReason reason) {
+  switch (reason) {
+    case PauseReason::Window: return "window";
+    case PauseReason::Advert: return "advert";
+    case PauseReason::Settings: return "settings";
+    case PauseReason::Menu: return "menu";
+  }
+  return "";
+}
+
 namespace {
 constexpr int kUpdateKinds = 3;
 constexpr std::uint8_t kKindBits[kUpdateKinds] = {kUpdate, kFixedUpdate, kLateUpdate};
@@ -191,7 +201,7 @@ const Template& Engine::GetTemplate(std::string_view name) {
   try {
     // Apply every field once, out of play, so that faults show at load, not mid-game.
     Scene scratch(*this, "template check", -1);
-    SceneBuilder(*this, scratch).Build({slot->second->Root()}, nullptr, slot->second->ScopeCount(), false);
+    SceneBuilder(*this, scratch).Build({slot->second->Root()}, nullptr, slot->second->ScopeCount(), false, true);
   } catch (...) {
     templates_.erase(slot);
     throw;
@@ -229,25 +239,35 @@ void Engine::MakePersistent(Object& root) {
 void Engine::Frame(float dt) {
   if (!firstFrame_) ++time_.frame_;
   firstFrame_ = false;
-  time_.deltaTime_ = dt;
-  time_.elapsed_ += dt;
+  const bool paused = IsPaused();
+  time_.realDeltaTime_ = dt;
+  // The frame after a pause may have waited long for the player (a minimised window waits for
+  // events); it counts no more game time than the frame before the pause did.
+  if (time_.paused_ && !paused) dt = std::min(dt, lastGameDeltaTime_ > 0.0f ? lastGameDeltaTime_ : options_.fixedStep);
+  if (!paused) lastGameDeltaTime_ = dt;
+  time_.paused_ = paused;
+  time_.deltaTime_ = paused ? 0.0f : dt;
+  if (!paused) time_.elapsed_ += dt;
   routines_.SetClock(time_.frame_, time_.elapsed_);
 
   input_.BeginFrame();
   for (auto& s : systems_) s->BeginFrame();
+  everyFrame_.Raise();
 
-  RunStarts();
-  RunPhysicsSteps(dt);
+  if (!paused) {
+    RunStarts();
+    RunPhysicsSteps(dt);
 
-  RunUpdates(0);
-  everyUpdate_.Raise();
+    RunUpdates(0);
+    everyUpdate_.Raise();
 
-  routines_.ResumeDue(time_.frame_, time_.elapsed_);
+    routines_.ResumeDue(time_.frame_, time_.elapsed_);
 
-  for (auto& s : systems_) s->AnimationStep(dt);
+    for (auto& s : systems_) s->AnimationStep(dt);
 
-  RunUpdates(2);
-  everyLateUpdate_.Raise();
+    RunUpdates(2);
+    everyLateUpdate_.Raise();
+  }
   for (auto& s : systems_) s->AfterLateUpdate();
 
   for (auto& s : systems_) s->Render();
@@ -255,6 +275,17 @@ void Engine::Frame(float dt) {
   ProcessDestroys();
   CompactUpdates();
   if (pending_) CarryOutPendingLoad();
+}
+
+void Engine::SetPaused(PauseReason reason, bool paused) {
+  const bool was = IsPaused();
+  const std::uint8_t reasons = paused ? (pauseReasons_ | Bit(reason)) : (pauseReasons_ & ~Bit(reason));
+  if (reasons == pauseReasons_) return;
+  pauseReasons_ = reasons;
+  if (trace_.On()) trace_.Write("pause", {{"reason", NameOf(reason)}, {"held", paused}, {"paused", IsPaused()}});
+  if (IsPaused() == was) return;
+  for (auto& s : systems_) s->GamePaused(IsPaused());
+  PauseChanged.Raise(IsPaused());
 }
 
 void Engine::RunPhysicsSteps(float dt) {

@@ -41,6 +41,16 @@ struct EngineOptions {
   int maxPhysicsSteps = 5;
 };
 
+// Why the game is paused; it runs again once no reason holds.
+enum class PauseReason : std::uint8_t {
+  Window,    // the window lost the focus or was minimised, or the app went to the background
+  Advert,    // the publisher shows an advert
+  Settings,  // the publisher's settings menu is open
+  Menu,      // the game's own pause menu is open
+};
+// "window", "advert", "settings", "menu": the names the trace writes.
+const char* NameOf(PauseReason reason);
+
 // The runtime: the build's scene list, the active and persistent scenes, the frame loop with
 // its lifecycle, routines and tick streams, and the systems that plug into it.
 class Engine {
@@ -66,6 +76,24 @@ class Engine {
   TickStream& EveryUpdate() { return everyUpdate_; }
   TickStream& EveryPhysicsStep() { return everyPhysicsStep_; }
   TickStream& EveryLateUpdate() { return everyLateUpdate_; }
+  // Every frame, paused or not, right after input and the systems' BeginFrame: for what must
+  // answer while the game is paused, such as the key that closes a pause menu. Game rules
+  // belong in the other streams, which stop with the game.
+  TickStream& EveryFrame() { return everyFrame_; }
+
+  // Pausing: the game stops while any reason holds. A paused frame still reads input, routes
+  // it to the UI, raises EveryFrame, runs the systems' AfterLateUpdate with a game time of 0,
+  // draws, and carries out destructions and scene loads; it starts nothing, takes no physics
+  // step, runs no update, routine or animation, and adds nothing to the game time, so nothing
+  // catches up afterwards: the first frame after a pause, however long the player was away,
+  // counts no more game time than the last frame before it. A change takes effect from the
+  // next frame, so every part of one frame sees the same clock. Traced as "pause" with the
+  // reason, whether it holds and whether the game is paused.
+  void SetPaused(PauseReason reason, bool paused);
+  bool IsPaused() const { return pauseReasons_ != 0; }
+  bool IsPausedFor(PauseReason reason) const { return (pauseReasons_ & Bit(reason)) != 0; }
+  // Raised with true when the first reason begins and with false when the last one ends.
+  Event<bool> PauseChanged;
 
   // The build: game/content/build.json lists the scene files (index 0 the boot scene) and
   // names the physics layers.
@@ -137,6 +165,7 @@ class Engine {
   void SwitchTo(std::unique_ptr<Scene> next);
   void CarryOutPendingLoad();
   void TearDown(Scene& scene);
+  static std::uint8_t Bit(PauseReason reason) { return static_cast<std::uint8_t>(1u << static_cast<unsigned>(reason)); }
   void RunPhysicsSteps(float dt);
   void RunUpdates(int kind);
   void ProcessDestroys();
@@ -174,6 +203,8 @@ class Engine {
   TickStream everyUpdate_;
   TickStream everyPhysicsStep_;
   TickStream everyLateUpdate_;
+  TickStream everyFrame_;
+  std::uint8_t pauseReasons_ = 0;
 
   std::vector<std::string> scenePaths_;
   std::map<std::string, int, std::less<>> layers_;
@@ -190,6 +221,7 @@ class Engine {
   std::string lastLoadError_;
 
   double physicsAccumulator_ = 0.0;
+  float lastGameDeltaTime_ = 0.0f;
   bool firstFrame_ = true;
   std::vector<Handle<Component>> startQueue_;
   std::vector<Handle<Component>> startBatch_;

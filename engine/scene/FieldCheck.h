@@ -9,6 +9,19 @@ namespace engine {
 // Collects the faults a component finds in its designer-set values after they are applied.
 class FieldCheck {
  public:
+  FieldCheck() = default;
+  FieldCheck(bool inScene, bool templateAlone) : inScene_(inScene), templateAlone_(templateAlone) {}
+
+  // Whether the component is one of a scene's own, loaded with its level, where the level gives
+  // what a template leaves open (the door a switch opens, the target a prop turns to). A
+  // template checked alone, or copied during play, holds only its own values: a reference to the
+  // level's objects that it leaves empty is no fault there.
+  bool InScene() const { return inScene_; }
+  // True while a template is checked on its own, before any copy of it is placed: a check of
+  // what surrounds an object (the parents it sits under, the children a scene adds to it)
+  // waits for the copies, which are checked where they stand.
+  bool TemplateAlone() const { return templateAlone_; }
+
   struct Fault {
     std::string field;
     std::string message;
@@ -21,6 +34,8 @@ class FieldCheck {
 
  private:
   std::vector<Fault> faults_;
+  bool inScene_ = true;
+  bool templateAlone_ = false;
 };
 
 }  // namespace engine

@@ -46,8 +46,9 @@ class Reader final : public FieldReader {
 SceneBuilder::SceneBuilder(Engine& engine, Scene& scene) : engine_(engine), scene_(scene) {}
 
 std::vector<Object*> SceneBuilder::Build(const std::vector<ObjectBlueprint>& roots, Transform* parent, int scopes,
-                                         bool sceneScope) {
+                                         bool sceneScope, bool templateAlone) {
   sceneScope_ = sceneScope;
+  templateAlone_ = templateAlone;
   scopeRoots_.assign(static_cast<std::size_t>(std::max(scopes, 1)), nullptr);
   try {
     for (const auto& spec : roots) {
@@ -104,7 +105,7 @@ void SceneBuilder::ApplyFields() {
 
 void SceneBuilder::CheckFields() {
   for (const auto& b : components_) {
-    FieldCheck check;
+    FieldCheck check(sceneScope_, templateAlone_);
     b.component->CheckFields(check);
     if (check.Faults().empty()) continue;
     const FieldCheck::Fault& fault = check.Faults().front();

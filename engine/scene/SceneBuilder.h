@@ -22,8 +22,11 @@ class SceneBuilder {
   SceneBuilder(Engine& engine, Scene& scene);
 
   // scopes: how many reference scopes the specs use. sceneScope: scope 0 resolves paths from
-  // the scene's roots (a scene file); otherwise from the first built root (a template copy).
-  std::vector<Object*> Build(const std::vector<ObjectBlueprint>& roots, Transform* parent, int scopes, bool sceneScope);
+  // the scene's roots (a scene file); otherwise from the first built root (a template copy), and
+  // the components' checks hear that they are not a scene's own (FieldCheck::InScene).
+  // templateAlone: the build only checks a template on its own (see FieldCheck::TemplateAlone).
+  std::vector<Object*> Build(const std::vector<ObjectBlueprint>& roots, Transform* parent, int scopes, bool sceneScope,
+                             bool templateAlone = false);
 
  private:
   struct Pending {
@@ -43,6 +46,7 @@ class SceneBuilder {
   Engine& engine_;
   Scene& scene_;
   bool sceneScope_ = true;
+  bool templateAlone_ = false;
   std::vector<Object*> roots_;
   std::vector<Object*> scopeRoots_;
   std::vector<Pending> pending_;

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <utility>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/PadShortcut.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UISystem.h"
@@ -26,6 +28,14 @@ constexpr Color kInk{0.1f, 0.1f, 0.14f, 1.0f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr Vec2 kRight{1.0f, 0.5f};
+// The settings page: its rows from the top, one above the other, and the reminder below them.
+constexpr Vec2 kRowSize{800.0f, 140.0f};
+// Each side of a row's label leaves room for an icon or a pad's letter.
+constexpr float kRowMargin = 110.0f;
+constexpr float kRowStep = 165.0f;
+constexpr float kFirstRow = -250.0f;
+constexpr float kReminderHeight = 330.0f;
 
 // Builds the overlay's objects in code, each with its rectangle.
 class Builder {
@@ -77,6 +87,16 @@ class Builder {
     return button;
   }
 
+  // The pad's button presses this one; a round prompt at its right end names it while a pad
+  // is plugged in.
+  void Shortcut(Button& button, PadButton padButton, std::string_view letter) {
+    Object& prompt = Node(&button.GetObject(), (button.GetObject().Name() + "Pad").c_str(), kRight, {-60, 0}, {72, 72});
+    Image(prompt, {1.0f, 1.0f, 1.0f, 0.9f}, "WhiteCircle").SetRaycastTarget(false);
+    Label(Fill(&prompt, (button.GetObject().Name() + "PadLetter").c_str()), letter, 40, kInk, true);
+    PadShortcut& shortcut = button.GetObject().AddComponent<PadShortcut>();
+    shortcut.Configure(padButton, prompt);
+  }
+
  private:
   std::shared_ptr<Sprite> SpriteNamed(const char* name) {
     try {
@@ -111,10 +131,21 @@ OverlayPublisher::~OverlayPublisher() {
   root->SetActive(false);
 }
 
+PublisherServices::Cover OverlayPublisher::Covering() const {
+  switch (showing_) {
+    case Overlay::Advert: return Cover::Advert;
+    case Overlay::Settings:
+    case Overlay::About: return Cover::Settings;
+    case Overlay::None: break;
+  }
+  return Cover::None;
+}
+
 void OverlayPublisher::Update(float dt) {
   sinceInterstitial_ += dt;
-  // The game's own sound button can change the setting while the menu shows it.
-  if (showing_ == Overlay::Settings && SoundOn() != shownSoundOn_) ShowSoundState();
+  const Input& input = engine_.GetInput();
+  if (showing_ != Overlay::None && input.GetKeyDown(Key::Escape)) GoBack();
+  if (showing_ == Overlay::Settings) FollowSettings();
   if (!advert_.active) return;
   if (advert_.delay > 0.0f) {
     advert_.delay -= dt;
@@ -157,6 +188,8 @@ void OverlayPublisher::PlayInterstitial(std::function<void()> done, float delay,
 void OverlayPublisher::OpenSettings() {
   if (advert_.active || !Build()) return;
   ShowSoundState();
+  for (std::size_t i = 0; i < choiceRows_.size(); ++i) ShowChoiceState(i);
+  ShowFullscreenState();
   Show(Overlay::Settings);
 }
 
@@ -174,13 +207,22 @@ bool OverlayPublisher::Build() {
     warnedNoUi_ = true;
     return false;
   }
-  Builder b(engine_, engine_.PersistentScene());
   Object& root = engine_.PersistentScene().CreateObject("PublisherOverlay");
   // Nothing comes alive while the tree is put together.
   root.SetActive(false);
   root.AddComponent<Canvas>().SetSortOrder(1000);
   if (!ui->CurrentEventSystem()) root.AddComponent<EventSystem>();
 
+  BuildAdvert(root);
+  BuildSettings(root);
+  BuildAbout(root);
+  root_ = HandleTo(&root);
+  root.SetActive(true);
+  return true;
+}
+
+void OverlayPublisher::BuildAdvert(Object& root) {
+  Builder b(engine_, engine_.PersistentScene());
   Object& advert = b.Fill(&root, "Advert");
   b.Image(advert, {0.04f, 0.05f, 0.08f, 0.97f});
   advertTitle_ = HandleTo(&b.Label(b.Node(&advert, "AdvertTitle", kTop, {0, -220}, {1000, 110}), "Advert", 72,
@@ -201,29 +243,78 @@ bool OverlayPublisher::Build() {
   Button& close =
       b.MakeButton(advert, "AdvertClose", kBottom, {0, 260}, {460, 130}, "Close", Color::White(), kInk, &closeLabel);
   close.OnClick().AddListener([this] { CloseAdvert(); });
+  b.Shortcut(close, PadButton::B, "B");
   closeButton_ = HandleTo(&close.GetObject());
   closeLabel_ = HandleTo(closeLabel);
+  advertPanel_ = HandleTo(&advert);
+  advert.SetActive(false);
+}
+
+void OverlayPublisher::BuildSettings(Object& root) {
+  Builder b(engine_, engine_.PersistentScene());
+  const auto& choices = BoundChoiceSettings();
+  const RenderSystem* render = engine_.GetSystem<RenderSystem>();
+  const bool windowed = render && render->HasWindow();
+  // Sound, the game's choices, fullscreen where there is a window, about, close.
+  const int rows = 3 + static_cast<int>(choices.size()) + (windowed ? 1 : 0);
+  const float reminderHeight = ControlsReminder().empty() ? 0.0f : kReminderHeight;
+  const float height = -kFirstRow + static_cast<float>(rows) * kRowStep + reminderHeight + 80.0f;
 
   Object& settings = b.Fill(&root, "Settings");
   b.Image(settings, kBackdrop);
-  Object& panel = b.Node(&settings, "SettingsPanel", kCentre, {0, 0}, {860, 1000});
+  Object& panel = b.Node(&settings, "SettingsPanel", kCentre, {0, 0}, {kRowSize.x + 100.0f, height});
   b.Image(panel, kPanel, "RoundedPanel");
   b.Label(b.Node(&panel, "SettingsTitle", kTop, {0, -120}, {700, 100}), "Settings", 64, Color::White(), true);
-  Text* soundLabel = nullptr;
-  Button& sound = b.MakeButton(panel, "SettingsSound", kCentre, {0, 150}, {640, 150}, "", kButton, Color::White(),
-                               &soundLabel);
-  sound.OnClick().AddListener([this] { ToggleSound(); });
-  soundLabel_ = HandleTo(soundLabel);
-  soundLabel->GetObject().GetComponent<UIRect>()->SetAnchoredPosition({50, 0});
-  soundIcon_ = HandleTo(&b.Image(b.Node(&sound.GetObject(), "SettingsSoundIcon", {0, 0.5f}, {90, 0}, {90, 90}),
-                                 Color::White(), "SoundOn"));
-  b.MakeButton(panel, "SettingsAbout", kCentre, {0, -40}, {640, 150}, "About", kButton, Color::White(), nullptr)
-      .OnClick()
-      .AddListener([this] { Show(Overlay::About); });
-  b.MakeButton(panel, "SettingsClose", kCentre, {0, -260}, {640, 150}, "Close", kButton, Color::White(), nullptr)
-      .OnClick()
-      .AddListener([this] { Show(Overlay::None); });
+  int row = 0;
+  auto rowButton = [&](const std::string& name, std::string_view text, Text** label) -> Button& {
+    const Vec2 at{0.0f, kFirstRow - static_cast<float>(row++) * kRowStep};
+    Text* shown = nullptr;
+    Button& button = b.MakeButton(panel, name.c_str(), kTop, at, kRowSize, text, kButton, Color::White(), &shown);
+    shown->SetFontSize(44);
+    shown->GetObject().GetComponent<UIRect>()->SetSizeDelta({-2.0f * kRowMargin, 0.0f});
+    if (label) *label = shown;
+    return button;
+  };
 
+  Text* soundLabel = nullptr;
+  Button& sound = rowButton("SettingsSound", "", &soundLabel);
+  sound.OnClick().AddListener([this] { ToggleSound(); });
+  b.Shortcut(sound, PadButton::X, "X");
+  soundLabel_ = HandleTo(soundLabel);
+  soundIcon_ = HandleTo(&b.Image(b.Node(&sound.GetObject(), "SettingsSoundIcon", {0, 0.5f}, {62, 0}, {80, 80}),
+                                 Color::White(), "SoundOn"));
+
+  choiceRows_.clear();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    Text* label = nullptr;
+    Button& choice = rowButton("Settings" + choices[i].name, "", &label);
+    choice.OnClick().AddListener([this, i] { StepChoice(i); });
+    if (i == 0) b.Shortcut(choice, PadButton::Y, "Y");
+    choiceRows_.push_back({HandleTo(label), -1});
+  }
+  if (windowed) {
+    Text* label = nullptr;
+    rowButton("SettingsFullscreen", "", &label).OnClick().AddListener([this] { ToggleFullscreen(); });
+    fullscreenLabel_ = HandleTo(label);
+  }
+  rowButton("SettingsAbout", "About", nullptr).OnClick().AddListener([this] { Show(Overlay::About); });
+  Button& close = rowButton("SettingsClose", "Close", nullptr);
+  close.OnClick().AddListener([this] { Show(Overlay::None); });
+  b.Shortcut(close, PadButton::B, "B");
+
+  if (!ControlsReminder().empty()) {
+    Object& reminder =
+        b.Node(&panel, "SettingsControls", kBottom, {0, 40 + kReminderHeight * 0.5f}, {kRowSize.x, kReminderHeight});
+    b.Label(b.Node(&reminder, "SettingsControlsTitle", kTop, {0, -30}, {780, 60}), "Controls", 40, kGold, true);
+    b.Label(b.Node(&reminder, "SettingsControlsText", kCentre, {0, -40}, {kRowSize.x, kReminderHeight - 80.0f}),
+            ControlsReminder(), 32, Color::White(), false, TextAnchor::UpperLeft);
+  }
+  settingsPanel_ = HandleTo(&settings);
+  settings.SetActive(false);
+}
+
+void OverlayPublisher::BuildAbout(Object& root) {
+  Builder b(engine_, engine_.PersistentScene());
   Object& about = b.Fill(&root, "About");
   b.Image(about, kBackdrop);
   Object& page = b.Node(&about, "AboutPanel", kCentre, {0, 0}, {900, 1100});
@@ -231,19 +322,11 @@ bool OverlayPublisher::Build() {
   b.Label(b.Node(&page, "AboutTitle", kTop, {0, -120}, {700, 100}), "About", 64, Color::White(), true);
   b.Label(b.Node(&page, "AboutBody", kCentre, {0, 40}, {760, 620}), options_.about, 40, Color::White(), false,
           TextAnchor::UpperCenter);
-  b.MakeButton(page, "AboutBack", kBottom, {0, 140}, {640, 150}, "Back", kButton, Color::White(), nullptr)
-      .OnClick()
-      .AddListener([this] { Show(Overlay::Settings); });
-
-  advertPanel_ = HandleTo(&advert);
-  settingsPanel_ = HandleTo(&settings);
+  Button& back = b.MakeButton(page, "AboutBack", kBottom, {0, 140}, {640, 150}, "Back", kButton, Color::White(), nullptr);
+  back.OnClick().AddListener([this] { Show(Overlay::Settings); });
+  b.Shortcut(back, PadButton::B, "B");
   aboutPanel_ = HandleTo(&about);
-  advert.SetActive(false);
-  settings.SetActive(false);
   about.SetActive(false);
-  root_ = HandleTo(&root);
-  root.SetActive(true);
-  return true;
 }
 
 void OverlayPublisher::Show(Overlay overlay) {
@@ -298,6 +381,18 @@ void OverlayPublisher::CloseAdvert() {
   }
 }
 
+// Escape backs out of what shows, as its own button would.
+void OverlayPublisher::GoBack() {
+  switch (showing_) {
+    case Overlay::Advert:
+      if (const Object* close = closeButton_.Get(); close && close->ActiveSelf()) CloseAdvert();
+      break;
+    case Overlay::Settings: Show(Overlay::None); break;
+    case Overlay::About: Show(Overlay::Settings); break;
+    case Overlay::None: break;
+  }
+}
+
 void OverlayPublisher::ToggleSound() {
   const bool on = !SoundOn();
   if (const SoundSetting& setting = BoundSoundSetting(); setting.setOn) {
@@ -324,6 +419,52 @@ void OverlayPublisher::ShowSoundState() {
 bool OverlayPublisher::SoundOn() const {
   const SoundSetting& setting = BoundSoundSetting();
   return setting.isOn ? setting.isOn() : soundOn_;
+}
+
+void OverlayPublisher::StepChoice(std::size_t index) {
+  const auto& choices = BoundChoiceSettings();
+  if (index >= choices.size()) return;
+  const ChoiceSetting& choice = choices[index];
+  const int count = static_cast<int>(choice.options.size());
+  if (count == 0 || !choice.current || !choice.choose) return;
+  choice.choose((choice.current() + 1) % count);
+  ShowChoiceState(index);
+}
+
+void OverlayPublisher::ShowChoiceState(std::size_t index) {
+  const auto& choices = BoundChoiceSettings();
+  if (index >= choices.size() || index >= choiceRows_.size()) return;
+  const ChoiceSetting& choice = choices[index];
+  const int current = choice.current ? choice.current() : 0;
+  choiceRows_[index].shown = current;
+  const bool known = current >= 0 && current < static_cast<int>(choice.options.size());
+  if (Text* t = choiceRows_[index].label.Get())
+    t->SetText(choice.label + ": " + (known ? choice.options[static_cast<std::size_t>(current)] : std::string("?")));
+}
+
+void OverlayPublisher::ToggleFullscreen() {
+  if (RenderSystem* render = engine_.GetSystem<RenderSystem>()) render->SetFullscreen(!render->IsFullscreen());
+  ShowFullscreenState();
+}
+
+void OverlayPublisher::ShowFullscreenState() {
+  shownFullscreen_ = Fullscreen();
+  if (Text* t = fullscreenLabel_.Get()) t->SetText(shownFullscreen_ ? "Fullscreen: On" : "Fullscreen: Off");
+}
+
+bool OverlayPublisher::Fullscreen() const {
+  const RenderSystem* render = engine_.GetSystem<RenderSystem>();
+  return render && render->IsFullscreen();
+}
+
+// The game's own buttons and keys (its sound button, F11) can change a setting while the menu
+// shows it.
+void OverlayPublisher::FollowSettings() {
+  if (SoundOn() != shownSoundOn_) ShowSoundState();
+  const auto& choices = BoundChoiceSettings();
+  for (std::size_t i = 0; i < choiceRows_.size() && i < choices.size(); ++i)
+    if (choices[i].current && choices[i].current() != choiceRows_[i].shown) ShowChoiceState(i);
+  if (Fullscreen() != shownFullscreen_) ShowFullscreenState();
 }
 
 void OverlayPublisher::Append(const nlohmann::ordered_json& line) {

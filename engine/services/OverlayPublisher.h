@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/services/PublisherServices.h"
@@ -20,8 +21,12 @@ class UIImage;
 // go as JSON lines to analytics.jsonl in the save folder. A rewarded video plays for a few
 // seconds with a countdown; closing it before the end gives no reward. An interstitial can be
 // closed once its countdown ends. The settings menu switches the game's sound setting (see
-// BindSoundSetting), showing it as it is whoever changed it, and shows an about page. Needs the
-// UI installed; without it adverts answer at once as if none were available.
+// BindSoundSetting), steps through each of the game's choices (BindChoiceSetting), switches
+// a visible window to fullscreen and back, shows the game's reminder of keys and pad buttons
+// and an about page; every row shows its setting as it is, whoever changed it. Escape, or the
+// pad's B, closes a page (and an advert when its close button shows); X flips the sound and Y
+// steps the first choice. The game is paused while an advert or the menu shows. Needs the UI
+// installed; without it adverts answer at once as if none were available.
 class OverlayPublisher : public PublisherServices {
  public:
   struct Options {
@@ -40,6 +45,7 @@ class OverlayPublisher : public PublisherServices {
   ~OverlayPublisher() override;
 
   Overlay Showing() const { return showing_; }
+  Cover Covering() const override;
   void Update(float dt) override;
 
  protected:
@@ -62,14 +68,30 @@ class OverlayPublisher : public PublisherServices {
     std::function<void()> interstitialDone;
   };
 
+  // What a row of the settings menu shows, to follow a change made elsewhere while it shows.
+  struct ChoiceRow {
+    Handle<Text> label;
+    int shown = -1;
+  };
+
   bool Build();
+  void BuildAdvert(Object& root);
+  void BuildSettings(Object& root);
+  void BuildAbout(Object& root);
   void Show(Overlay overlay);
   void OpenAdvert();
   void ShowProgress();
   void CloseAdvert();
+  void GoBack();
   void ToggleSound();
   void ShowSoundState();
   bool SoundOn() const;
+  void StepChoice(std::size_t index);
+  void ShowChoiceState(std::size_t index);
+  void ToggleFullscreen();
+  void ShowFullscreenState();
+  bool Fullscreen() const;
+  void FollowSettings();
   void Append(const nlohmann::ordered_json& line);
 
   Engine& engine_;
@@ -81,6 +103,7 @@ class OverlayPublisher : public PublisherServices {
   bool soundOn_ = true;
   // What the menu shows, to follow a change made elsewhere while it is open.
   bool shownSoundOn_ = true;
+  bool shownFullscreen_ = false;
   bool warnedNoUi_ = false;
 
   Handle<Object> root_;
@@ -95,6 +118,8 @@ class OverlayPublisher : public PublisherServices {
   Handle<Text> closeLabel_;
   Handle<Text> soundLabel_;
   Handle<UIImage> soundIcon_;
+  std::vector<ChoiceRow> choiceRows_;
+  Handle<Text> fullscreenLabel_;
 };
 
 }  // namespace engine

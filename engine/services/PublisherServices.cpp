@@ -45,6 +45,22 @@ void PublisherServices::ReportGameFinish(bool completed, int score) {
   LogGameFinish(completed, score);
 }
 
+void PublisherServices::BindChoiceSetting(ChoiceSetting setting) {
+  for (ChoiceSetting& bound : choiceSettings_) {
+    if (bound.name == setting.name) {
+      bound = std::move(setting);
+      return;
+    }
+  }
+  choiceSettings_.push_back(std::move(setting));
+}
+
+void PublisherServices::HandBindingsTo(PublisherServices& other) const {
+  other.soundSetting_ = soundSetting_;
+  other.choiceSettings_ = choiceSettings_;
+  other.controlsReminder_ = controlsReminder_;
+}
+
 void PublisherServices::Note(nlohmann::ordered_json call) {
   if (trace_ && trace_->On()) trace_->Write("publisher", call);
   Noted(call);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -44,7 +47,31 @@ class PublisherServices {
   void BindSoundSetting(SoundSetting setting) { soundSetting_ = std::move(setting); }
   const SoundSetting& BoundSoundSetting() const { return soundSetting_; }
 
-  // Frame work of services that show something; the publisher system calls it once a frame.
+  // A choice of the game's that a settings menu offers (the colour palette): the row's name for
+  // scripts ("Palette", the button "SettingsPalette"), its label ("Colours"), the labels of its
+  // options, which one holds now and how to choose another. Bound once at start-up, before a
+  // menu first shows; binding one of the same name again replaces it.
+  struct ChoiceSetting {
+    std::string name;
+    std::string label;
+    std::vector<std::string> options;
+    std::function<int()> current;
+    std::function<void(int option)> choose;
+  };
+  void BindChoiceSetting(ChoiceSetting setting);
+  const std::vector<ChoiceSetting>& BoundChoiceSettings() const { return choiceSettings_; }
+  // The reminder of the game's keys and pad buttons that a settings menu shows.
+  void SetControlsReminder(std::string text) { controlsReminder_ = std::move(text); }
+  const std::string& ControlsReminder() const { return controlsReminder_; }
+  // Gives other services (which take over from these) everything the game bound here.
+  void HandBindingsTo(PublisherServices& other) const;
+
+  // What the services show over the game now; the game is paused meanwhile.
+  enum class Cover : std::uint8_t { None, Advert, Settings };
+  virtual Cover Covering() const { return Cover::None; }
+
+  // Frame work of services that show something; the publisher system calls it once a frame,
+  // paused or not, with the frame's own length.
   virtual void Update(float /*dt*/) {}
 
  protected:
@@ -63,6 +90,8 @@ class PublisherServices {
 
   Trace* trace_;
   SoundSetting soundSetting_;
+  std::vector<ChoiceSetting> choiceSettings_;
+  std::string controlsReminder_;
 };
 
 }  // namespace engine

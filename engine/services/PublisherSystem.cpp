@@ -14,11 +14,21 @@ PublisherSystem::PublisherSystem(Engine& engine, std::unique_ptr<PublisherServic
 
 void PublisherSystem::Replace(std::unique_ptr<PublisherServices> services) {
   if (!services) return;
-  // The game binds its sound setting once, at start-up; it stays with whichever services run.
-  services->BindSoundSetting(services_->BoundSoundSetting());
+  // The game binds its settings once, at start-up; they stay with whichever services run.
+  services_->HandBindingsTo(*services);
   services_ = std::move(services);
+  FollowCover();
 }
 
-void PublisherSystem::AfterLateUpdate() { services_->Update(engine_.GetTime().FrameDeltaTime()); }
+void PublisherSystem::AfterLateUpdate() {
+  services_->Update(engine_.GetTime().RealDeltaTime());
+  FollowCover();
+}
+
+void PublisherSystem::FollowCover() {
+  const PublisherServices::Cover cover = services_->Covering();
+  engine_.SetPaused(PauseReason::Advert, cover == PublisherServices::Cover::Advert);
+  engine_.SetPaused(PauseReason::Settings, cover == PublisherServices::Cover::Settings);
+}
 
 }  // namespace engine

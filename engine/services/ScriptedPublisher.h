@@ -21,7 +21,7 @@ namespace engine {
 // frames, or when a test releases them, so a test can check that the game waits for them. While
 // an advert answers after frames it counts as showing, as on the desktop: no video is available,
 // and another advert asked for meanwhile is answered at once as not shown (no reward; an
-// interstitial closes at once).
+// interstitial closes at once), and the game is paused. Callbacks a test holds do not pause it.
 class ScriptedPublisher : public PublisherServices {
  public:
   struct Answers {
@@ -59,6 +59,7 @@ class ScriptedPublisher : public PublisherServices {
 
   // Counts the frame and answers the adverts that are due.
   void Update(float dt) override;
+  Cover Covering() const override { return showing_ ? Cover::Advert : Cover::None; }
 
  protected:
   bool RewardedVideoAvailable() override { return answers_.videoAvailable && !showing_; }

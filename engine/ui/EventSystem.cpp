@@ -5,6 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PadShortcut.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -32,6 +34,7 @@ void EventSystem::Process(Input& input, UISystem& ui) {
     }
   }
   RunScriptedClicks(input, ui);
+  RunPadShortcuts(input, ui);
 }
 
 bool EventSystem::IsPointerOverUI(Vec2 screen) const {
@@ -106,6 +109,27 @@ void EventSystem::RunScriptedClicks(Input& input, UISystem& ui) {
     if (!button) GetEngine().GetLog().Warning("click \"" + name + "\": no button of that name is showing");
   }
   clicks.clear();
+}
+
+void EventSystem::RunPadShortcuts(const Input& input, UISystem& ui) {
+  if (ui.PadShortcuts().empty()) return;
+  for (std::size_t b = 0; b < static_cast<std::size_t>(PadButton::Count); ++b) {
+    const auto button = static_cast<PadButton>(b);
+    if (!input.GetPadButtonDown(button)) continue;
+    if (Button* target = ReachableShortcut(ui, button)) target->Click();
+  }
+}
+
+Button* EventSystem::ReachableShortcut(UISystem& ui, PadButton button) {
+  const auto& shortcuts = ui.PadShortcuts();
+  for (auto it = shortcuts.rbegin(); it != shortcuts.rend(); ++it) {
+    if ((*it)->GetPadButton() != button) continue;
+    Button* target = (*it)->Target();
+    const UIRect* rect = target ? target->GetComponent<UIRect>() : nullptr;
+    if (!target || !target->IsEnabled() || !rect || !rect->Reachable()) continue;
+    if (FindTarget(ui, rect->ScreenCenter()).owner.Get() == target) return target;
+  }
+  return nullptr;
 }
 
 }  // namespace engine

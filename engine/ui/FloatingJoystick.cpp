@@ -19,11 +19,15 @@ void FloatingJoystick::Describe(Fields<FloatingJoystick>& f) {
   f.Field("_handle", &FloatingJoystick::handle_);
   f.Field("_handleRange", &FloatingJoystick::handleRange_);
   f.Field("_deadZone", &FloatingJoystick::deadZone_);
+  f.Field("_padDeadZone", &FloatingJoystick::padDeadZone_);
 }
 
 Vec2 FloatingJoystick::Direction() const {
-  if (const auto& stick = GetEngine().GetInput().StickOverride()) return ClampLength(*stick);
-  return direction_;
+  const Input& input = GetEngine().GetInput();
+  if (const auto& stick = input.StickOverride()) return ClampLength(*stick);
+  if (touchId_) return direction_;
+  const Vec2 pad = ClampLength(input.PadStick());
+  return glm::length(pad) < padDeadZone_ ? Vec2(0.0f) : pad;
 }
 
 void FloatingJoystick::OnCreated() {
@@ -56,6 +60,7 @@ void FloatingJoystick::CheckFields(FieldCheck& check) {
   if (!handle_) check.Fail("_handle", "the joystick needs its knob");
   if (!(handleRange_ >= 0.0f)) check.Fail("_handleRange", "must be 0 or more");
   if (!(deadZone_ >= 0.0f && deadZone_ < 1.0f)) check.Fail("_deadZone", "must be at least 0 and below 1");
+  if (!(padDeadZone_ >= 0.0f && padDeadZone_ < 1.0f)) check.Fail("_padDeadZone", "must be at least 0 and below 1");
 }
 
 void FloatingJoystick::OnPointerDown(const PointerEvent& event) {

@@ -17,10 +17,15 @@ class UIRect;
 // offset over that radius, of length 0 to 1, up and right positive. Releasing the touch
 // hides the base and gives zero. A script's stick command sets the direction directly and
 // shows the base at its resting place with the knob pushed that way.
+//
+// A game pad's left stick drives it too while no finger holds it: the direction is then the
+// stick's deflection itself, clamped to length 1, and zero within the pad's dead zone
+// (_padDeadZone, default 0.2), where a worn stick rests; the base stays hidden.
 class FloatingJoystick : public Component, public PointerTarget {
  public:
   static void Describe(Fields<FloatingJoystick>& f);
 
+  // The script's stick first, then a finger, then the pad.
   Vec2 Direction() const;
   float Horizontal() const { return Direction().x; }
   float Vertical() const { return Direction().y; }
@@ -44,6 +49,7 @@ class FloatingJoystick : public Component, public PointerTarget {
   Handle<UIRect> handle_;
   float handleRange_ = 1.0f;
   float deadZone_ = 0.0f;
+  float padDeadZone_ = 0.2f;
 
   std::optional<int> touchId_;
   Vec2 direction_{0.0f};

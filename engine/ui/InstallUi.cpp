@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/PadShortcut.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIImage.h"
@@ -28,6 +29,7 @@ void InstallUi(Engine& engine, const UiOptions& options) {
   registry.Add<CanvasGroup>("CanvasGroup");
   registry.Add<EventSystem>("EventSystem");
   registry.Add<FloatingJoystick>("FloatingJoystick");
+  registry.Add<PadShortcut>("PadShortcut");
 
   // Drawing every icon takes a moment, so it waits until a sprite is first wanted.
   auto library = std::make_shared<std::shared_ptr<SpriteLibrary>>();

@@ -1,6 +1,8 @@
 #include "engine/ui/UISystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/Button.h"
@@ -110,21 +112,32 @@ void UISystem::RemoveEventSystem(EventSystem& system) {
   std::erase_if(eventSystems_, [&](const Handle<EventSystem>& e) { return !e || e.Get() == &system; });
 }
 
+void UISystem::AddPadShortcut(PadShortcut& shortcut) {
+  if (std::find(padShortcuts_.begin(), padShortcuts_.end(), &shortcut) == padShortcuts_.end())
+    padShortcuts_.push_back(&shortcut);
+}
+
+void UISystem::RemovePadShortcut(PadShortcut& shortcut) { std::erase(padShortcuts_, &shortcut); }
+
 void UISystem::SortCanvases() {
-  order_.clear();
-  for (const auto& c : canvases_)
-    if (Canvas* canvas = c.Get(); canvas && canvas->IsEnabled()) order_.push_back(canvas);
-  // World-space panels first, far to near; then screen-space canvases in rising sort order.
-  // Canvases are few: a stable insertion sort, which needs no scratch memory.
-  auto before = [](const Canvas* a, const Canvas* b) {
-    const bool aWorld = a->Mode() == CanvasMode::WorldSpace;
-    const bool bWorld = b->Mode() == CanvasMode::WorldSpace;
+  ranked_.clear();
+  for (std::size_t i = 0; i < canvases_.size(); ++i)
+    if (Canvas* canvas = canvases_[i].Get(); canvas && canvas->IsEnabled()) ranked_.push_back({canvas, i});
+  // World-space panels first, far to near; then screen-space canvases in rising sort order;
+  // ties in the order the canvases came. A level may hold hundreds (a mark and a pointer on
+  // every guard), so the sort is std::sort with the arrival breaking ties: as stable as a stable
+  // sort, without its scratch memory.
+  auto depth = [](const Canvas* c) { return std::isnan(c->Depth()) ? -std::numeric_limits<float>::infinity() : c->Depth(); };
+  std::sort(ranked_.begin(), ranked_.end(), [&](const RankedCanvas& a, const RankedCanvas& b) {
+    const bool aWorld = a.canvas->Mode() == CanvasMode::WorldSpace;
+    const bool bWorld = b.canvas->Mode() == CanvasMode::WorldSpace;
     if (aWorld != bWorld) return aWorld;
-    if (aWorld) return a->Depth() > b->Depth();
-    return a->SortOrder() < b->SortOrder();
-  };
-  for (std::size_t i = 1; i < order_.size(); ++i)
-    for (std::size_t j = i; j > 0 && before(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
+    if (aWorld && depth(a.canvas) != depth(b.canvas)) return depth(a.canvas) > depth(b.canvas);
+    if (!aWorld && a.canvas->SortOrder() != b.canvas->SortOrder()) return a.canvas->SortOrder() < b.canvas->SortOrder();
+    return a.arrival < b.arrival;
+  });
+  order_.clear();
+  for (const RankedCanvas& r : ranked_) order_.push_back(r.canvas);
 }
 
 void UISystem::Walk(Object& object, Canvas& canvas, const UIRect* parent, GroupState state, bool root) {

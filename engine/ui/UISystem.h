@@ -19,6 +19,7 @@ class Engine;
 class EventSystem;
 class Graphic;
 class Object;
+class PadShortcut;
 class UIRect;
 
 // Lays out every enabled canvas, answers hit tests, routes pointer input through the event
@@ -61,6 +62,10 @@ class UISystem : public System {
   void RemoveCanvas(Canvas& canvas);
   void AddEventSystem(EventSystem& system);
   void RemoveEventSystem(EventSystem& system);
+  // Enabled pad shortcuts, in the order they were enabled.
+  void AddPadShortcut(PadShortcut& shortcut);
+  void RemovePadShortcut(PadShortcut& shortcut);
+  const std::vector<PadShortcut*>& PadShortcuts() const { return padShortcuts_; }
 
  private:
   struct GroupState {
@@ -84,7 +89,14 @@ class UISystem : public System {
   std::uint64_t builtFrame_ = ~std::uint64_t{0};
   std::vector<Handle<Canvas>> canvases_;
   std::vector<Canvas*> order_;
+  // The canvases to draw with the place each came in, for their sort.
+  struct RankedCanvas {
+    Canvas* canvas;
+    std::size_t arrival;
+  };
+  std::vector<RankedCanvas> ranked_;
   std::vector<Handle<EventSystem>> eventSystems_;
+  std::vector<PadShortcut*> padShortcuts_;
   std::vector<Element> elements_;
   std::vector<Button*> buttons_;
   UIDrawList drawList_;

@@ -32,16 +32,8 @@ bool SaveLoadProgress::Stored(engine::Engine& engine, int, std::string& text) {
   return true;
 }
 
-void SaveLoadProgress::KeepAside(engine::Engine& engine, const std::string& text, const std::string& why) {
-  engine::SaveStore& store = engine.Prefs();
-  std::string key;
-  for (int n = 1;; ++n) {
-    key = std::string(nameSave) + ".bad-" + std::to_string(n);
-    if (!store.HasKey(key)) break;
-  }
-  // Held in memory with the store and written with the next save, which is the first write
-  // that could replace the damaged text.
-  store.SetString(key, text);
+void SaveLoadProgress::KeepAside(engine::Engine& engine, const std::string& why) {
+  const std::string key = engine.Prefs().KeepValueAside(nameSave);
   engine.GetLog().Warning("the stored progress does not read (" + why + "); it is kept as \"" + key +
                           "\" and the game starts afresh");
 }

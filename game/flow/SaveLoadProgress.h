@@ -35,7 +35,7 @@ class SaveLoadProgress {
     std::string text;
     if (!Stored(engine, identifier, text)) return record;
     if (const engine::ReadResult read = engine::FromJson(text, record); !read) {
-      KeepAside(engine, text, read.error);
+      KeepAside(engine, read.error);
       return T{};
     }
     return record;
@@ -47,7 +47,7 @@ class SaveLoadProgress {
  private:
   static void Store(engine::Engine& engine, int identifier, const std::string& text);
   static bool Stored(engine::Engine& engine, int identifier, std::string& text);
-  static void KeepAside(engine::Engine& engine, const std::string& text, const std::string& why);
+  static void KeepAside(engine::Engine& engine, const std::string& why);
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/level/PlayerInteractions.h"
 #include "game/player/Animations.h"
 #include "game/player/PlayerMovement.h"
+#include "game/services/ColorPalette.h"
 #include "game/services/SoundManager.h"
 
 namespace game {
@@ -32,11 +33,21 @@ void DoorWithLock::CheckFields(engine::FieldCheck& check) { CheckKeyMaterials(ch
 
 void DoorWithLock::OnCreated() { _animator = engine::HandleTo(GetComponentInChildren<engine::Animator>()); }
 
+void DoorWithLock::OnEnabled() {
+  if (ColorPalette* palette = GetEngine().GetSystem<ColorPalette>())
+    WhileEnabled(palette->OnPaletteChanged.Subscribe(this, &DoorWithLock::Paint));
+}
+
 void DoorWithLock::OnStart() { Setup(); }
 
 void DoorWithLock::Setup() {
   if (engine::MeshRenderer* renderer = _lockRenderer.Get())
     renderer->SetMaterial(0, _allMaterials[IndexOf(_keyColor)]);
+  Paint();
+}
+
+void DoorWithLock::Paint() {
+  if (ColorPalette* palette = GetEngine().GetSystem<ColorPalette>()) palette->PaintKeyColor(_lockRenderer.Get(), _keyColor);
 }
 
 }  // namespace game

@@ -19,7 +19,8 @@ class PlayerMovement;
 class SoundManager;
 
 // A door with a coloured lock: the hero opens it by touching it while carrying a key of the
-// lock's colour, which the lock uses up.
+// lock's colour, which the lock uses up. The lock wears the material of its colour with the
+// colour and pattern of the player's palette over it, as the keys do.
 class DoorWithLock : public engine::Component, public IInteractable {
  public:
   static void Describe(engine::Fields<DoorWithLock>& f) {
@@ -35,10 +36,13 @@ class DoorWithLock : public engine::Component, public IInteractable {
 
   void CheckFields(engine::FieldCheck& check) override;
   void OnCreated() override;
+  void OnEnabled() override;
   void OnStart() override;
 
  private:
   void Setup();
+  // The player's palette over the colour's material.
+  void Paint();
 
   KeysColors _keyColor = KeysColors::Blue;
   engine::Handle<engine::MeshRenderer> _lockRenderer;

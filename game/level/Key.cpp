@@ -1,8 +1,10 @@
 #include "game/level/Key.h"
 
+#include "engine/scene/Engine.h"
 #include "game/level/KeyMaterials.h"
 #include "game/level/PlayerInteractions.h"
 #include "game/player/PlayerMovement.h"
+#include "game/services/ColorPalette.h"
 
 namespace game {
 
@@ -16,11 +18,21 @@ void Key::Interact() {
 
 void Key::CheckFields(engine::FieldCheck& check) { CheckKeyMaterials(check, "_allMaterials", _allMaterials); }
 
+void Key::OnEnabled() {
+  if (ColorPalette* palette = GetEngine().GetSystem<ColorPalette>())
+    WhileEnabled(palette->OnPaletteChanged.Subscribe(this, &Key::Paint));
+}
+
 void Key::OnStart() { Setup(); }
 
 void Key::Setup() {
   if (engine::MeshRenderer* renderer = _keyMeshrenderer.Get())
     renderer->SetMaterial(0, _allMaterials[IndexOf(KeyColor)]);
+  Paint();
+}
+
+void Key::Paint() {
+  if (ColorPalette* palette = GetEngine().GetSystem<ColorPalette>()) palette->PaintKeyColor(_keyMeshrenderer.Get(), KeyColor);
 }
 
 }  // namespace game

@@ -15,7 +15,8 @@ namespace game {
 class PlayerInteractions;
 class PlayerMovement;
 
-// A coloured key lying in the level; touching it puts it in the hero's hand.
+// A coloured key lying in the level; touching it puts it in the hero's hand. Its bow wears the
+// material of its colour with the colour and pattern of the player's palette over it.
 class Key : public engine::Component, public IInteractable {
  public:
   static void Describe(engine::Fields<Key>& f) {
@@ -28,12 +29,15 @@ class Key : public engine::Component, public IInteractable {
   void Interact() override;
 
   void CheckFields(engine::FieldCheck& check) override;
+  void OnEnabled() override;
   void OnStart() override;
 
   KeysColors KeyColor = KeysColors::Blue;
 
  private:
   void Setup();
+  // The player's palette over the colour's material.
+  void Paint();
 
   engine::Handle<PlayerInteractions> _playerInteractions;
   engine::Handle<engine::MeshRenderer> _keyMeshrenderer;

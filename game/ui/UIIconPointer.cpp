@@ -39,6 +39,8 @@ void UIIconPointer::DisableIcon() {
 }
 
 void UIIconPointer::CheckFields(engine::FieldCheck& check) {
+  // A target's template leaves the arrow, which lives on the level's HUD, to the level.
+  if (!check.InScene()) return;
   if (!_pointerIconTransform) check.Fail("_pointerIconTransform", "names no UI rectangle for the arrow");
   if (!_iconItself) check.Fail("_iconItself", "names no UI rectangle for the picture in the arrow");
 }

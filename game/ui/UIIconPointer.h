@@ -23,6 +23,8 @@ class UIIconPointer : public engine::Component {
 
   void EnableIcon();
   void DisableIcon();
+  // Between DisableIcon and EnableIcon: the arrow is hidden and not placed.
+  bool IsDisabled() const { return _isDisabled; }
 
   void CheckFields(engine::FieldCheck& check) override;
   void OnCreated() override;

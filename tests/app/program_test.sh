@@ -88,6 +88,22 @@ loads=$(echo "$out" | grep '"event":"scene","index":1,' | sed 's/{"frame":\([0-9
 [ "$loads" = "0 5 7 " ] || fail "the level did not load at frames 0, 5 and 7 but at: $loads"
 echo "$out" | grep -q '"call":"ShowInterstitial"' && fail "the HUD's restart asked for an advert: $out"
 
+# The pause menu from the keyboard and from a pad, traced; pad commands in a script; the
+# desktop's overlays on request; the palette chosen in the settings menu is a setting of its
+# own, not part of the progress record.
+printf '3 key escape down\n4 key escape up\n6 pad button start down\n7 pad button start up\n9 pad stick 0.5 -1\n' >"$data/pause.input"
+out=$("$sneak" --headless --frames 12 --trace --scene 1 --data-dir "$fresh" --input "$data/pause.input" 2>/dev/null); rc=$?
+check "pause and pad commands" 0 $rc
+echo "$out" | grep -q '^{"frame":3,"event":"pause","reason":"menu","held":true,"paused":true}$' || fail "Escape did not pause: $out"
+echo "$out" | grep -q '^{"frame":6,"event":"pause","reason":"menu","held":false,"paused":false}$' || fail "start did not resume: $out"
+"$sneak" --headless --frames 2 --ads overlay --data-dir "$data" >/dev/null 2>&1; check "the desktop's overlays" 0 $?
+printf '2 key escape down\n3 key escape up\n5 click PauseSettings\n7 click SettingsPalette\n' >"$data/palette.input"
+out=$("$sneak" --headless --frames 10 --trace --scene 1 --ads overlay --data-dir "$kept" --input "$data/palette.input" 2>/dev/null)
+echo "$out" | grep -q '"event":"pause","reason":"settings","held":true' || fail "the settings menu did not pause: $out"
+echo "$out" | grep -q '"event":"palette","palette":"RedGreenSafe","ok":true' || fail "the palette was not chosen: $out"
+grep -q '"palette":"RedGreenSafe"' "$kept/prefs.json" || fail "the palette is not stored under its own key: $(cat "$kept/prefs.json")"
+grep -o '"s":"{[^}]*}' "$kept/prefs.json" | grep -q alette && fail "the palette went into the progress record: $(cat "$kept/prefs.json")"
+
 # A content folder of its own: a copy of the game's, edited, plays without a rebuild; its faults
 # are content faults that name the file, and a folder that is not there is a bad command line.
 content="$data/content"

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,7 @@ class HeroFixture : public GameFixture {
  protected:
   static constexpr float kStep = 0.02f;
 
-  HeroFixture() : GameFixture(SNEAK_TEST_FIXTURES "/hero") {}
+  explicit HeroFixture(std::string content = SNEAK_TEST_FIXTURES "/hero") : GameFixture(std::move(content)) {}
 
   // objects: more root objects, as the items of a JSON list. A test that registers components
   // of its own calls Start first.

@@ -57,6 +57,28 @@ TEST_F(StateTransformInScene, TheObjectMovesOverTheStatesFirstPassAndBackWhenItL
   EXPECT_NEAR(Yaw(), 0.0f, 1e-3f);
 }
 
+TEST(StateTransformProgress, ACurveSetsHowFarAlongTheObjectStandsOverThePass) {
+  engine::Harness h(Options(), Install);
+  h.LoadSceneText(R"({ "objects": [
+    { "name": "Door", "components": [ { "type": "Animator", "_controller": "Swing" } ], "children": [
+      { "name": "Leaf", "components": [ { "type": "StateTransform", "_state": "Open", "_localPosition": [0, 2, 0],
+                                          "_progress": [[0, 0], [0.5, 0], [1, 1]] } ] } ] } ] })");
+  engine::Transform& leaf = h.Find("Door/Leaf")->GetTransform();
+  engine::Animator& door = *h.Get<engine::Animator>("Door");
+  door.SetTrigger("Open");
+  h.Step(2);
+  h.RunFor(0.2f);
+  ASSERT_LT(door.NormalizedTime(), 0.5f);
+  EXPECT_EQ(leaf.LocalPosition().y, 0.0f) << "held at rest for the first half";
+  h.RunFor(0.2f);
+  const float t = std::clamp(door.NormalizedTime(), 0.0f, 1.0f);
+  ASSERT_GT(t, 0.5f);
+  ASSERT_LT(t, 1.0f);
+  EXPECT_NEAR(leaf.LocalPosition().y, 2.0f * (t - 0.5f) / 0.5f, 1e-4f);
+  h.RunFor(0.5f);
+  EXPECT_NEAR(leaf.LocalPosition().y, 2.0f, 1e-5f);
+}
+
 TEST_F(StateTransformInScene, AStateToMoveInMustBeNamed) {
   EXPECT_THROW(h.LoadSceneText(R"({ "objects": [ { "name": "A", "components": [ { "type": "StateTransform" } ] } ] })"),
                engine::LoadError);
@@ -75,7 +97,7 @@ class PopUpEnd : public engine::Component {
 constexpr const char* kPopUp = R"({ "objects": [
   { "name": "PopUp", "position": [300, 200, 0], "components": [
     { "type": "Animator", "_controller": "Pop" }, { "type": "CanvasGroup" }, { "type": "PopUpEnd" },
-    { "type": "StateTransform", "_state": "Show", "_localScale": [2, 2, 1], "_curve": [[0, 0], [0.5, 1.5], [1, 1]] },
+    { "type": "StateTransform", "_state": "Show", "_localScale": [2, 2, 1], "_progress": [[0, 0], [0.5, 1.5], [1, 1]] },
     { "type": "StateTransform", "_state": "Show", "_alpha": 0 } ] } ] })";
 
 class PopUpInScene : public testing::Test {

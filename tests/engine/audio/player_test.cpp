@@ -84,6 +84,50 @@ TEST_F(AudioLoopback, ListenerVolumeZeroSilencesTheMixAndLeavesSourcesAlone) {
   EXPECT_NEAR(Rms(0.05f), heard, heard * 0.05f);
 }
 
+// The game's pause: every sound holds where it is and goes on from there; one started meanwhile
+// waits at its start; one that ended just before the pause does not start over.
+TEST_F(AudioLoopback, APauseHoldsEverySoundWhereItIsAndGoesOnFromThere) {
+  AudioPlayer held(device_);
+  held.SetClip(Tone(1.0f, 1.0f));
+  held.Play();
+  for (int i = 0; i < 6; ++i) device_.Update(kFrame);
+  Rms(0.45f);
+  ASSERT_GT(Rms(0.05f), 0.2f);
+
+  device_.SetPaused(true);
+  Settle();
+  EXPECT_LT(Rms(0.5f), 1e-4f) << "nothing is heard while paused";
+  for (int i = 0; i < 60; ++i) device_.Update(0.0f);
+  EXPECT_NEAR(held.Time(), 0.1f, 1e-3f) << "the player's time holds";
+
+  device_.SetPaused(false);
+  EXPECT_GT(Rms(0.05f), 0.2f) << "it goes on";
+  Rms(0.5f);
+  EXPECT_LT(Rms(0.1f), 1e-4f) << "and ends a second of sound after it began, so it went on from where it was";
+}
+
+TEST_F(AudioLoopback, DuringAPauseANewSoundWaitsAndAnEndedOneStaysEnded) {
+  AudioPlayer ended(device_);
+  ended.SetClip(Tone(0.2f, 0.2f));
+  ended.Play();
+  Rms(0.3f);  // heard to its end, before a frame's update tells the player so
+  device_.SetPaused(true);
+  device_.SetPaused(false);
+  Settle();
+  EXPECT_LT(Rms(0.1f), 1e-4f) << "an ended sound does not start over";
+
+  device_.SetPaused(true);
+  AudioPlayer waiting(device_);
+  waiting.SetClip(Tone(1.0f, 0.3f));
+  waiting.Play();
+  EXPECT_LT(Rms(0.4f), 1e-4f) << "a sound started while paused waits";
+  device_.SetPaused(false);
+  Settle();
+  EXPECT_GT(Rms(0.1f), 0.2f) << "and starts when the pause ends";
+  Rms(0.2f);
+  EXPECT_LT(Rms(0.1f), 1e-4f) << "from its start: it sounds its 0.3 s, no more";
+}
+
 TEST_F(AudioLoopback, VolumesAboveOneAreHeardAsOne) {
   AudioPlayer player(device_);
   player.SetClip(Tone(1.0f, 1.0f));

@@ -38,6 +38,47 @@ TEST(InputScripts, CommandsReachTheInputOnTheirFrames) {
   EXPECT_EQ(input.StickOverride(), engine::Vec2(0.5f, 0.0f));
 }
 
+TEST(InputScripts, PadCommandsPlugInAPadAndWorkItsStickAndButtons) {
+  const auto script = engine::InputScript::Parse(
+      "1 pad stick 0.5 -1\n"
+      "2 pad button dpleft down\n"
+      "2 pad button start down\n"
+      "3 pad button start up\n"
+      "4 pad stick 0 0\n");
+  engine::Input input;
+  struct Seen {
+    bool connected;
+    engine::Vec2 stick;
+    float horizontal;
+    bool start;
+    bool startDown;
+  };
+  std::vector<Seen> seen;
+  for (std::uint64_t f = 0; f < 5; ++f) {
+    script.Apply(f, input);
+    input.BeginFrame();
+    seen.push_back({input.PadConnected(), input.PadStick(), input.Horizontal(),
+                    input.GetPadButton(engine::PadButton::Start), input.GetPadButtonDown(engine::PadButton::Start)});
+  }
+  EXPECT_FALSE(seen[0].connected) << "no pad before the first pad command";
+  EXPECT_TRUE(seen[1].connected);
+  EXPECT_EQ(seen[1].stick, engine::Vec2(0.5f, -1.0f));
+  EXPECT_EQ(seen[2].horizontal, -1.0f) << "the d-pad counts as the arrow keys";
+  EXPECT_TRUE(seen[2].startDown);
+  EXPECT_TRUE(seen[2].start);
+  EXPECT_FALSE(seen[3].start);
+  EXPECT_EQ(seen[4].stick, engine::Vec2(0.0f)) << "0 0 releases the stick";
+  EXPECT_EQ(seen[4].horizontal, -1.0f) << "the d-pad stays held";
+
+  for (const char* name : {"a", "b", "x", "y", "back", "guide", "start", "leftstick", "rightstick", "leftshoulder",
+                           "rightshoulder", "dpup", "dpdown", "dpleft", "dpright", "misc1", "paddle1", "paddle2",
+                           "paddle3", "paddle4", "touchpad"}) {
+    const auto button = engine::PadButtonFromName(name);
+    ASSERT_TRUE(button) << name;
+    EXPECT_EQ(engine::NameOf(*button), name);
+  }
+}
+
 TEST(InputScripts, BadLinesNameTheirLineNumber) {
   struct Case {
     const char* text;
@@ -49,6 +90,13 @@ TEST(InputScripts, BadLinesNameTheirLineNumber) {
            Case{"\n\n0 key left sideways\n", "in:3: key needs down or up, not \"sideways\""},
            Case{"0 touch down 1\n", "in:1: touch needs two numbers X Y"},
            Case{"0 jump\n", "in:1: unknown command \"jump\""},
+           Case{"0 pad stick 0.5\n", "in:1: pad stick needs two numbers X Y"},
+           Case{"0 pad stick 1.5 0\n", "in:1: pad stick: each axis goes from -1 to 1"},
+           Case{"0 pad stick 0 -1.01\n", "in:1: pad stick: each axis goes from -1 to 1"},
+           Case{"0 pad button jump down\n",
+                "in:1: unknown pad button \"jump\" (a, b, x, y, start, back, dpup, dpdown, ...)"},
+           Case{"0 pad button a pressed\n", "in:1: pad button needs down or up, not \"pressed\""},
+           Case{"0 pad wiggle\n", "in:1: pad needs stick X Y or button NAME down|up"},
            Case{"-1 tap 0 0\n", "in:1: a command starts with its frame number"},
            Case{"18446744073709551615 tap 0 0\n", "in:1: a tap on the last frame has no frame for its release"},
        }) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/app/Harness.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Navigation.h"
@@ -56,6 +59,34 @@ TEST(NavigationScene, GuardWalksRoundTheWallTurningItsObjectAndStaysPutWhenSwitc
   h.RunFor(1.0f);
   EXPECT_EQ(t.Position(), stoppedAt);
   EXPECT_EQ(guard->Velocity(), Vec3{0.0f});
+}
+
+TEST(NavigationScene, TheCrowdWalksAsManyAgentsAsTheSurfaceMakesRoomFor) {
+  for (const int room : {2, 3}) {
+    SCOPED_TRACE(room);
+    std::vector<std::string> warnings;
+    Harness h({}, [&](Engine& e) {
+      Install(e);
+      e.GetLog().SetSink([&](Log::Level, std::string_view line) { warnings.emplace_back(line); });
+    });
+    std::string level = kLevel;
+    level.replace(level.find("\"_floorLayers\""), 0, "\"_maxAgents\": " + std::to_string(room) + ", ");
+    level.replace(level.rfind("\n  ]"), 0, R"(, { "name": "Second", "position": [3, 0, -4], "components": [ {"type": "NavMeshAgent"} ] },
+        { "name": "Third", "position": [-3, 0, -4], "components": [ {"type": "NavMeshAgent"} ] })");
+    h.LoadSceneText(level);
+    EXPECT_TRUE(h.Get<NavMeshAgent>("Second")->IsOnNavMesh());
+    EXPECT_EQ(h.Get<NavMeshAgent>("Third")->IsOnNavMesh(), room == 3) << "beyond the room, it stays where it is";
+    EXPECT_EQ(warnings, room == 3 ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"Third: NavMeshAgent: the crowd is full (2 agents, "
+                                                             "NavMeshSurface._maxAgents); it stays where it is"});
+  }
+  Harness h({}, Install);
+  try {
+    h.LoadSceneText(R"({"objects": [{"name": "Navigation", "components": [{"type": "NavMeshSurface", "_maxAgents": 0}]}]})");
+    FAIL() << "loaded";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(), "test: Navigation: NavMeshSurface._maxAgents: must be between 1 and 4096");
+  }
 }
 
 TEST(NavigationScene, ALevelWithoutFloorIsRefused) {

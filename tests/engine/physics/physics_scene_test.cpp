@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/app/Harness.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/RigidBody.h"
@@ -129,6 +131,98 @@ TEST_F(PhysicsScene, TriggerExitsComeWhenTheZoneIsDeactivatedOrDestroyed) {
   EXPECT_EQ(ListenerOn("Ball").Take(), (std::vector<std::string>{"trigger exit Zone"}));
   h.Step(2, 0.02f);
   EXPECT_TRUE(ListenerOn("Ball").heard.empty());
+}
+
+// A figure of three bodies standing still, its colliders off, as a ragdoll waits; then let go.
+constexpr const char* kFigure = R"({
+  "objects": [
+    { "name": "Floor", "position": [0, -0.5, 0], "scale": [20, 1, 20], "components": [ {"type": "BoxCollider"} ] },
+    { "name": "Figure", "position": [5, 0, 0], "children": [
+      { "name": "Hips", "position": [0, 1, 0], "components": [
+          {"type": "RigidBody", "_isKinematic": true, "_mass": 10},
+          {"type": "BoxCollider", "enabled": false, "_size": [0.4, 0.3, 0.3]} ] },
+      { "name": "Torso", "position": [0, 1.45, 0], "components": [
+          {"type": "RigidBody", "_isKinematic": true, "_mass": 15},
+          {"type": "BoxCollider", "enabled": false, "_size": [0.45, 0.6, 0.3]},
+          {"type": "ConeTwistJoint", "_connectedBody": "Figure/Hips", "_anchor": [0, -0.3, 0], "_axis": [0, 1, 0],
+           "_swingAxis": [1, 0, 0], "_swingSpan1": 30, "_swingSpan2": 20, "_twistSpan": 15} ] },
+      { "name": "Leg", "position": [0.12, 0.5, 0], "components": [
+          {"type": "RigidBody", "_isKinematic": true, "_mass": 5},
+          {"type": "BoxCollider", "enabled": false, "_size": [0.15, 0.8, 0.15]},
+          {"type": "HingeJoint", "_connectedBody": "Figure/Hips", "_anchor": [0, 0.4, 0], "_axis": [1, 0, 0],
+           "_useLimits": true, "_lowerLimit": -90, "_upperLimit": 20} ] }
+    ] }
+  ]
+})";
+
+TEST(PhysicsJoints, AFigureLetGoFallsOnItsJointsAndSettles) {
+  Harness h({}, [](Engine& e) {
+    RegisterPhysicsComponents(e.Registry());
+    e.AddSystem<Physics>(e);
+  });
+  h.LoadSceneText(kFigure);
+  h.Step(3, 0.02f);
+  const char* parts[] = {"Figure/Hips", "Figure/Torso", "Figure/Leg"};
+  Joint* joints[] = {h.Get<ConeTwistJoint>("Figure/Torso"), h.Get<HingeJoint>("Figure/Leg")};
+  const PhysicsWorld& world = h.GetEngine().GetSystem<Physics>()->World();
+  for (Joint* joint : joints) EXPECT_TRUE(joint->IsHolding());
+  EXPECT_NEAR(h.Find("Figure/Torso")->GetTransform().Position().y, 1.45f, 1e-4f) << "kinematic parts stay put";
+
+  // Let go with a push, as a guard's death does.
+  for (const char* part : parts) {
+    h.Get<BoxCollider>(part)->SetEnabled(true);
+    RigidBody& body = *h.Get<RigidBody>(part);
+    body.SetKinematic(false);
+    body.AddForce({0, 0, 3}, ForceMode::VelocityChange);
+  }
+  float largestGap = 0.0f;
+  for (int i = 0; i < 200; ++i) {
+    h.Step(1, 0.02f);
+    for (Joint* joint : joints)
+      largestGap = std::max(largestGap, glm::length(world.JointAnchor(joint->Id()) - world.ConnectedAnchor(joint->Id())));
+  }
+  EXPECT_LT(largestGap, 0.05f);
+  const float kneeAngle = h.Get<HingeJoint>("Figure/Leg")->Angle();
+  EXPECT_GE(kneeAngle, -94.0f);
+  EXPECT_LE(kneeAngle, 24.0f);
+  EXPECT_LT(h.Find("Figure/Torso")->GetTransform().Position().y, 0.5f) << "fallen";
+  EXPECT_GT(h.Find("Figure/Torso")->GetTransform().Position().z, 0.1f) << "pushed along +z";
+  for (const char* part : parts) {
+    SCOPED_TRACE(part);
+    EXPECT_GT(h.Find(part)->GetTransform().Position().y, 0.0f) << "on the floor, not through it";
+    EXPECT_TRUE(h.Get<RigidBody>(part)->IsSleeping()) << "settled";
+  }
+
+  // A part switched off lets go; its joint comes back when it does.
+  h.Find("Figure/Leg")->SetActive(false);
+  EXPECT_FALSE(joints[1]->IsHolding());
+  h.Find("Figure/Leg")->SetActive(true);
+  EXPECT_TRUE(joints[1]->IsHolding());
+  h.Find("Figure/Hips")->Destroy();
+  h.Step(1, 0.02f);
+  EXPECT_FALSE(joints[0]->IsHolding()) << "gone with the body it held";
+}
+
+TEST(PhysicsJoints, AJointWithoutABodyOnItsObjectIsALoadError) {
+  Harness h({}, [](Engine& e) {
+    RegisterPhysicsComponents(e.Registry());
+    e.AddSystem<Physics>(e);
+  });
+  try {
+    h.LoadSceneText(R"({"objects": [{"name": "Sign", "components": [{"type": "HingeJoint", "_axis": [0, 0, 1]}]},
+                                     {"name": "Arm", "components": [{"type": "RigidBody"},
+                                        {"type": "ConeTwistJoint", "_axis": [0, 1, 0], "_swingAxis": [0, 2, 0]}]}]})");
+    FAIL() << "loaded";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(), "test: Sign: HingeJoint._connectedBody: a joint needs a RigidBody on its own object");
+  }
+  try {
+    h.LoadSceneText(R"({"objects": [{"name": "Arm", "components": [{"type": "RigidBody"},
+                                        {"type": "ConeTwistJoint", "_axis": [0, 1, 0], "_swingAxis": [0, 2, 0]}]}]})");
+    FAIL() << "loaded";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(), "test: Arm: ConeTwistJoint._swingAxis: must lie across _axis");
+  }
 }
 
 }  // namespace

@@ -351,6 +351,156 @@ TEST_F(PhysicsWorldTest, ExplosionForceFallsOffLinearlyWithDistanceAndIgnoresMas
   }
 }
 
+// Joints: a limb of 1 m hanging below an anchor 2 m up, its centre 0.5 m below the anchor.
+class JointTest : public PhysicsWorldTest {
+ protected:
+  static constexpr Vec3 kAnchor{0, 2, 0};
+
+  // A limb of its own, away from those of earlier cases (a removed body's colliders stay).
+  BodyId Limb() {
+    anchor = kAnchor + Vec3{3.0f * static_cast<float>(limbs++), 0, 0};
+    BodySettings settings = Body(anchor - Vec3{0, 0.5f, 0});
+    settings.angularDamping = 0.0f;
+    const BodyId limb = world.CreateBody(settings);
+    world.CreateCollider(Box({0, 0, 0}, {0.2f, 1.0f, 0.2f}), limb);
+    return limb;
+  }
+
+  // Runs steps, giving back the largest angle in degrees by which the limb leaned from
+  // hanging straight down, measured in the plane across the given axis.
+  float LargestLean(BodyId limb, Vec3 acrossAxis, int steps) {
+    Recorder recorder;
+    float largest = 0.0f;
+    for (int i = 0; i < steps; ++i) {
+      Step(recorder);
+      Vec3 down = world.BodyPosition(limb) - anchor;
+      down -= acrossAxis * glm::dot(down, acrossAxis);
+      if (glm::length(down) < 1e-4f) continue;
+      largest = std::max(largest, glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(down), Vec3{0, -1, 0}), -1.0f, 1.0f))));
+    }
+    return largest;
+  }
+
+  float Gap(JointId joint) const { return glm::length(world.JointAnchor(joint) - world.ConnectedAnchor(joint)); }
+
+  Vec3 anchor = kAnchor;
+  int limbs = 0;
+};
+
+TEST_F(JointTest, AHingeTurnsOnlyAboutItsAxisAndStopsAtItsLimits) {
+  for (const bool useLimits : {false, true}) {
+    SCOPED_TRACE(useLimits ? "limited to 30 degrees" : "free");
+    const BodyId limb = Limb();
+    JointSettings hinge;
+    hinge.body = limb;
+    hinge.anchor = anchor;
+    hinge.axis = {0, 0, 1};
+    hinge.useLimits = useLimits;
+    hinge.lowerLimit = -30.0f;
+    hinge.upperLimit = 30.0f;
+    const JointId joint = world.CreateJoint(hinge);
+    ASSERT_TRUE(world.Exists(joint));
+    EXPECT_FLOAT_EQ(world.HingeAngle(joint), 0.0f) << "the pose it was made in";
+    // Pushed along x and z: the hinge lets it swing in the x-y plane only.
+    world.AddForce(limb, {3, 0, 2}, ForceMode::VelocityChange);
+    Recorder recorder;
+    float largestAngle = 0.0f;
+    float largestGap = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+      Step(recorder);
+      largestAngle = std::max(largestAngle, std::abs(world.HingeAngle(joint)));
+      largestGap = std::max(largestGap, Gap(joint));
+      EXPECT_NEAR(world.BodyPosition(limb).z, 0.0f, 0.01f);
+    }
+    EXPECT_LT(largestGap, 0.03f) << "also in the jolt at a limit";
+    if (useLimits) {
+      EXPECT_NEAR(largestAngle, 30.0f, 4.0f);
+    } else {
+      EXPECT_GT(largestAngle, 50.0f);
+    }
+    world.RemoveBody(limb);
+    EXPECT_FALSE(world.Exists(joint)) << "a joint goes with its body";
+  }
+}
+
+TEST_F(JointTest, AConeTwistHoldsEachSwingWithinItsOwnSpan) {
+  struct Case {
+    const char* name;
+    Vec3 push;
+    Vec3 acrossAxis;  // the push swings the limb in the plane across this axis
+    float span;
+  };
+  // Twisting about the limb (down), the first swing about z, the second about x.
+  const Case cases[] = {{"first swing", {3, 0, 0}, {0, 0, 1}, 20.0f}, {"second swing", {0, 0, 3}, {1, 0, 0}, 50.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const BodyId limb = Limb();
+    JointSettings cone;
+    cone.type = JointType::ConeTwist;
+    cone.body = limb;
+    cone.anchor = anchor;
+    cone.axis = {0, -1, 0};
+    cone.swingAxis = {0, 0, 1};
+    cone.swingSpan1 = 20.0f;
+    cone.swingSpan2 = 50.0f;
+    cone.twistSpan = 10.0f;
+    const JointId joint = world.CreateJoint(cone);
+    world.AddForce(limb, c.push, ForceMode::VelocityChange);
+    EXPECT_NEAR(LargestLean(limb, c.acrossAxis, 60), c.span, 4.0f);
+    EXPECT_LT(Gap(joint), 0.02f);
+  }
+}
+
+TEST_F(JointTest, AJointHoldsThroughTheChangesOfItsBodies) {
+  // A hip body without colliders, held still, and a thigh hinged below it that has none yet:
+  // the way a ragdoll waits inside a living guard.
+  BodySettings hipSettings = Body(kAnchor + Vec3{0, 0.2f, 0});
+  hipSettings.type = BodyType::Kinematic;
+  const BodyId hip = world.CreateBody(hipSettings);
+  const BodyId thigh = world.CreateBody(Body(kAnchor - Vec3{0, 0.5f, 0}));
+  JointSettings hinge;
+  hinge.body = thigh;
+  hinge.connectedBody = hip;
+  hinge.anchor = kAnchor;
+  hinge.axis = {1, 0, 0};
+  const JointId joint = world.CreateJoint(hinge);
+  ASSERT_TRUE(world.Exists(joint));
+  Recorder recorder;
+  Step(recorder, 10);
+  EXPECT_LT(Gap(joint), 0.02f) << "between a kinematic body and one without shape";
+
+  // The thigh's first collider moves its centre of mass away from its object's origin.
+  world.CreateCollider(Box({0, -0.3f, 0}, {0.2f, 0.6f, 0.2f}), thigh);
+  world.AddForce(thigh, {0, 0, 4}, ForceMode::VelocityChange);
+  Step(recorder, 30);
+  EXPECT_LT(Gap(joint), 0.02f) << "after the body's shape changed";
+
+  world.SetBodyEnabled(thigh, false);
+  world.SetBodyEnabled(thigh, true);
+  world.SetBodyType(hip, BodyType::Dynamic);
+  world.CreateCollider(Box({0, 0, 0}, {0.4f, 0.4f, 0.4f}), hip);
+  Step(recorder, 30);
+  EXPECT_LT(Gap(joint), 0.03f) << "after leaving the simulation and coming back, and the hip set free";
+  EXPECT_LT(world.BodyPosition(hip).y, kAnchor.y) << "the freed hip falls, the thigh with it";
+
+  world.SetJointEnabled(joint, false);
+  world.SetBodyType(hip, BodyType::Kinematic);
+  world.SetBodyPose(hip, {0, 4, 0}, Quat{1, 0, 0, 0});
+  Step(recorder, 30);
+  EXPECT_GT(Gap(joint), 1.0f) << "a joint switched off holds nothing";
+  world.SetJointEnabled(joint, true);
+  EXPECT_TRUE(world.JointEnabled(joint));
+
+  world.RemoveBody(hip);
+  EXPECT_FALSE(world.Exists(joint)) << "a joint goes with its connected body too";
+  Step(recorder, 5);
+  JointSettings toItself = hinge;
+  toItself.connectedBody = thigh;
+  EXPECT_FALSE(world.Exists(world.CreateJoint(toItself)));
+  toItself.connectedBody = hip;
+  EXPECT_FALSE(world.Exists(world.CreateJoint(toItself))) << "to a body that is gone";
+}
+
 // Using the id of a removed record is the caller's fault: checked builds (debug, sanitizers)
 // stop right there; optimised builds ignore it, and the record that took its slot is left alone.
 TEST_F(PhysicsWorldTest, AnIdOfARemovedRecordStopsACheckedBuildAndNeverReachesTheSlotsNewRecord) {

@@ -136,6 +136,30 @@ TEST_F(RoomPicture, HidingSpotBlendsToColorB) {
   for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(half[c], (own[c] + b[c]) / 2, kTolerance + 6) << "channel " << c;
 }
 
+// A pattern tells surfaces apart without their hue: its marks shift a light colour toward
+// black, and thin a see-through one out.
+TEST_F(RoomPicture, APatternMarksTheSurfaceInRepeatsAlongTheWorldAxes) {
+  Material* wall = harness_->Get<MeshRenderer>("Wall")->GetMaterial();
+  wall->SetPattern(Material::Pattern::Checks);
+  wall->SetFloat(Material::kPatternScale, 1.0f);
+  wall->SetFloat(Material::kPatternStrength, 0.5f);
+  Material* cone = harness_->Get<MeshRenderer>("Cone")->GetMaterial();
+  cone->SetPattern(Material::Pattern::Bars);
+  cone->SetFloat(Material::kPatternScale, 1.0f);
+  cone->SetFloat(Material::kPatternStrength, 0.5f);
+  Shoot();
+  // On the wall's top, squares of half a metre alternate; the colour's marked half goes half
+  // way to black.
+  const Color halfWall{kWall.r * 0.5f, kWall.g * 0.5f, kWall.b * 0.5f, 1.0f};
+  ExpectNear(At({2.25f, 2.0f, 0.25f}), Shade(halfWall, kFacingUp), "a marked square");
+  ExpectNear(At({2.75f, 2.0f, 0.25f}), Shade(kWall, kFacingUp), "the square beside it");
+  ExpectNear(At({2.75f, 2.0f, -0.25f}), Shade(halfWall, kFacingUp), "and the one below that");
+  // Across the cone, bars 0.4 m wide every metre along z, at half the cone's opacity.
+  const Rgba floor = At({1.0f, 0.0f, -3.0f});
+  ExpectNear(At({-2.5f, 0.0f, 1.0f}), Over(floor, {1, 1, 0, 0.4f}), "the cone between its bars");
+  ExpectNear(At({-2.5f, 0.0f, 1.5f}), Over(floor, {1, 1, 0, 0.2f}), "a bar thins the cone out");
+}
+
 // Along the spot's top (y = 1, z = 3) the bands run across x + y + z: light where that sum,
 // divided by twice the width, has a fraction below one half, dark (12% darker) above.
 TEST_F(RoomPicture, HidingSpotStripesAreAsWideAsItsMaterialSays) {

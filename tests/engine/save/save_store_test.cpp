@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/save/DefaultSaveFolder.h"
 
 namespace fs = std::filesystem;
@@ -101,6 +102,44 @@ TEST_F(SaveStoreTest, ValuesSurviveSavingAndReopening) {
   ASSERT_TRUE(reopened.Save());
   EXPECT_FALSE(engine::SaveStore(folder_, log_).HasKey("s"));
   EXPECT_TRUE(lines_.empty());
+}
+
+// The window's place is a setting under its own key; it outlives the run, a size too small to
+// use grows to the smallest window, and text that does not read is kept aside, not lost.
+TEST_F(SaveStoreTest, TheWindowPlacementIsASettingOfItsOwnKeptAcrossRuns) {
+  {
+    engine::SaveStore store(folder_, log_);
+    store.SetString("s", R"({"Level":3})");
+    engine::WindowPlacement::Write(store, {120, -40, 700, 1100, true});
+  }
+  engine::SaveStore next(folder_, log_);
+  EXPECT_EQ(next.GetString("window"), R"({"x":120,"y":-40,"width":700,"height":1100,"fullscreen":true})");
+  EXPECT_EQ(next.GetString("s"), R"({"Level":3})") << "the progress record is left as it was";
+  const auto placement = engine::WindowPlacement::Read(next, log_);
+  ASSERT_TRUE(placement);
+  EXPECT_EQ(placement->x, 120);
+  EXPECT_EQ(placement->y, -40);
+  EXPECT_TRUE(placement->fullscreen);
+  engine::Window::Settings settings;
+  engine::WindowPlacement::Apply(*placement, settings);
+  EXPECT_EQ(settings.x, 120);
+  EXPECT_EQ(settings.width, 700);
+  EXPECT_TRUE(settings.fullscreen);
+
+  next.SetString("window", R"({"x":5,"y":5,"width":3,"height":-9})");
+  const auto tiny = engine::WindowPlacement::Read(next, log_);
+  ASSERT_TRUE(tiny);
+  EXPECT_EQ(tiny->width, engine::WindowPlacement::kMinSize);
+  EXPECT_EQ(tiny->height, engine::WindowPlacement::kMinSize);
+  EXPECT_FALSE(tiny->fullscreen);
+
+  next.SetString("window", R"({"x":"left"})");
+  EXPECT_FALSE(engine::WindowPlacement::Read(next, log_));
+  EXPECT_EQ(next.GetString("window.bad-1"), R"({"x":"left"})");
+  EXPECT_FALSE(next.HasKey("window"));
+  ASSERT_EQ(lines_.size(), 1u);
+  EXPECT_NE(lines_[0].find("kept as \"window.bad-1\""), std::string::npos) << lines_[0];
+  EXPECT_FALSE(engine::WindowPlacement::Read(next, log_)) << "nothing stored now";
 }
 
 TEST_F(SaveStoreTest, NothingIsWrittenUntilSave) {

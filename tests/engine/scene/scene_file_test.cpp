@@ -56,9 +56,20 @@ class Everything : public engine::Component {
   std::vector<engine::Handle<engine::Object>> _points;
 };
 
+// Turns to an object of the level, which its template leaves to the level.
+class Pointing : public engine::Component {
+ public:
+  static void Describe(engine::Fields<Pointing>& f) { f.Field("_target", &Pointing::_target); }
+  void CheckFields(engine::FieldCheck& check) override {
+    if (!_target && check.InScene()) check.Fail("_target", "names nothing to point at");
+  }
+  engine::Handle<engine::Object> _target;
+};
+
 void Register(engine::Engine& e) {
   probe::Register(e);
   e.Registry().Add<Everything>("Everything");
+  e.Registry().Add<Pointing>("Pointing");
   e.LoadBuild("build.json");
 }
 
@@ -235,6 +246,17 @@ TEST_F(SceneFiles, ATemplateMayNameItselfInAField) {
   auto* e = h.Get<Everything>("S");
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->_spawn.templ, &h.GetEngine().GetTemplate("Spawner"));
+}
+
+TEST_F(SceneFiles, AReferenceATemplateLeavesOpenIsTheLevelsToGive) {
+  h.LoadSceneText(R"({"objects": [{"name": "Mark"},
+                                  {"name": "P", "template": "Pointer", "overrides": {"": {"Pointing": {"_target": "Mark"}}}}]})");
+  EXPECT_EQ(h.Get<Pointing>("P")->_target.Get(), h.Find("Mark")) << "the template alone passes its check";
+  engine::Object& copy = h.GetEngine().Instantiate(engine::TemplateRef{&h.GetEngine().GetTemplate("Pointer")});
+  EXPECT_FALSE(copy.GetComponent<Pointing>()->_target) << "a copy made in play holds the template's values only";
+  EXPECT_EQ(LoadFault(h, R"({"objects": [{"name": "Q", "template": "Pointer"}]})"),
+            SNEAK_TEST_FIXTURES "/content/templates/Pointer.json: Q: Pointing._target: names nothing to point at")
+      << "a level that places it and gives nothing is refused";
 }
 
 // depth objects, each the only child of the one before, all named "L".

@@ -141,6 +141,28 @@ TEST(ScriptedPublisher, AnswersAfterFramesAndRefusesASecondAdvertMeanwhile) {
   EXPECT_TRUE(p.IsRewardedVideoAvailable());
 }
 
+// While an advert shows the game stands still, from the frame after it was asked for to the
+// frame of its answer; then it runs on.
+TEST(ScriptedPublisher, AnAdvertThatShowsPausesTheGame) {
+  engine::Harness h({}, [](engine::Engine& e) { e.AddSystem<engine::PublisherSystem>(e, nullptr); });
+  h.LoadSceneText(R"({"objects": []})");
+  std::string error;
+  auto owned = ScriptedPublisher::ForAdsFlag("closed@3", error);
+  ScriptedPublisher& p = *owned;
+  h.GetEngine().GetSystem<engine::PublisherSystem>()->Replace(std::move(owned));
+  const engine::Time& time = h.GetEngine().GetTime();
+  std::vector<std::uint64_t> ran;
+  int answeredAt = -1;
+  const auto update = h.GetEngine().EveryUpdate().Subscribe([&] {
+    ran.push_back(time.Frame());
+    if (time.Frame() == 1) p.ShowInterstitial([&] { answeredAt = static_cast<int>(time.Frame()); }, -1.0f, false);
+  });
+  h.Step(8);
+  EXPECT_EQ(answeredAt, 4);
+  EXPECT_EQ(ran, (std::vector<std::uint64_t>{0, 1, 5, 6, 7}));
+  EXPECT_FALSE(h.GetEngine().IsPaused());
+}
+
 TEST(ScriptedPublisher, EveryCallIsTraced) {
   std::ostringstream out;
   engine::Trace trace;
@@ -242,6 +264,85 @@ TEST_F(OverlayTest, TheSettingsMenuSwitchesTheSoundAndShowsTheAboutPage) {
   Click("AboutBack");
   Click("SettingsClose");
   EXPECT_EQ(overlay_->Showing(), Overlay::None);
+}
+
+TEST_F(OverlayTest, AnAdvertAndTheSettingsMenuPauseTheGameWhileTheyShow) {
+  engine::Engine& e = h_->GetEngine();
+  const engine::Time& time = e.GetTime();
+  Heard heard;
+  overlay_->ShowRewardedVideo([&](bool rewarded) { heard.rewarded = rewarded ? 1 : 0; });
+  h_->Step();
+  EXPECT_TRUE(e.IsPausedFor(engine::PauseReason::Advert));
+  const double elapsed = time.Elapsed();
+  h_->RunFor(2.2f);
+  EXPECT_EQ(time.Elapsed(), elapsed) << "no game time passes while the video plays";
+  Click("AdvertClose");
+  EXPECT_EQ(heard.rewarded, 1) << "the video counts the player's own time";
+  EXPECT_FALSE(e.IsPaused());
+
+  overlay_->ShowSettings();
+  h_->Step();
+  EXPECT_TRUE(e.IsPausedFor(engine::PauseReason::Settings));
+  Click("SettingsAbout");
+  EXPECT_TRUE(e.IsPausedFor(engine::PauseReason::Settings)) << "the about page is part of the menu";
+  auto press = [&](engine::Key key) {
+    h_->GetInput().SetKey(key, true);
+    h_->Step();
+    h_->GetInput().SetKey(key, false);
+    h_->Step();
+  };
+  press(engine::Key::Escape);
+  EXPECT_EQ(overlay_->Showing(), engine::OverlayPublisher::Overlay::Settings) << "Escape backs out of the page";
+  press(engine::Key::Escape);
+  EXPECT_EQ(overlay_->Showing(), engine::OverlayPublisher::Overlay::None);
+  EXPECT_FALSE(e.IsPaused());
+  h_->Step();
+  EXPECT_GT(time.Elapsed(), elapsed);
+}
+
+TEST_F(OverlayTest, TheGamesChoicesAndItsReminderShowInTheMenuAndAPadWorksIt) {
+  int palette = 0;
+  overlay_->BindChoiceSetting({"Palette", "Colours", {"Standard", "Safe", "Grey"}, [&] { return palette; },
+                               [&](int p) { palette = p; }});
+  overlay_->SetControlsReminder("Move: arrow keys");
+  overlay_->ShowSettings();
+  h_->Step();
+  engine::Scene& persistent = h_->GetEngine().PersistentScene();
+  auto text = [&](const char* path) { return persistent.Find(path)->GetComponent<engine::Text>()->GetText(); };
+  const char* label = "PublisherOverlay/Settings/SettingsPanel/SettingsPalette/SettingsPaletteLabel";
+  EXPECT_EQ(text(label), "Colours: Standard");
+  EXPECT_EQ(text("PublisherOverlay/Settings/SettingsPanel/SettingsControls/SettingsControlsText"), "Move: arrow keys");
+  EXPECT_FALSE(persistent.Find("PublisherOverlay/Settings/SettingsPanel/SettingsFullscreen"))
+      << "no fullscreen row without a window";
+  Click("SettingsPalette");
+  EXPECT_EQ(palette, 1);
+  EXPECT_EQ(text(label), "Colours: Safe");
+  palette = 2;
+  h_->Step();
+  EXPECT_EQ(text(label), "Colours: Grey") << "the row follows a choice made elsewhere";
+  Click("SettingsPalette");
+  EXPECT_EQ(palette, 0) << "the last option steps round to the first";
+
+  // A pad: its letters show beside the buttons; X flips the sound, Y steps the first choice, B closes.
+  engine::Input& input = h_->GetInput();
+  const engine::Object* prompt = persistent.Find("PublisherOverlay/Settings/SettingsPanel/SettingsSound/SettingsSoundPad");
+  ASSERT_TRUE(prompt);
+  EXPECT_FALSE(prompt->ActiveSelf());
+  input.SetPadConnected(true);
+  h_->Step();
+  EXPECT_TRUE(prompt->ActiveSelf());
+  auto press = [&](engine::PadButton button) {
+    input.SetPadButton(button, true);
+    h_->Step();
+    input.SetPadButton(button, false);
+    h_->Step();
+  };
+  press(engine::PadButton::X);
+  EXPECT_FALSE(sound_);
+  press(engine::PadButton::Y);
+  EXPECT_EQ(palette, 1);
+  press(engine::PadButton::B);
+  EXPECT_EQ(overlay_->Showing(), engine::OverlayPublisher::Overlay::None);
 }
 
 TEST_F(OverlayTest, AnalyticsAreAppendedAsJsonLines) {

@@ -149,3 +149,55 @@ TEST_F(EventSystemTest, AButtonSwitchedOffDoesNotClick) {
 }
 
 }  // namespace
+
+// Pad shortcuts press their buttons as a tap on the button's middle would: the one enabled last
+// wins, one under something drawn over it is not reached, and the prompt shows with a pad.
+TEST(PadShortcuts, PressTheButtonATapWouldReach) {
+  uitest::UiHarness h(R"({"objects": [
+    {"name": "Events", "components": [{"type": "EventSystem"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Under", "components": [
+        {"type": "UIRect", "_anchoredPosition": [0, 400], "_sizeDelta": [300, 120]}, {"type": "Image"}, {"type": "Button"},
+        {"type": "PadShortcut", "_padButton": "a", "_prompt": "Canvas/Under/Prompt"}],
+       "children": [{"name": "Prompt", "components": [{"type": "UIRect", "_sizeDelta": [40, 40]}]}]},
+      {"name": "Over", "active": false, "components": [
+        {"type": "UIRect", "_anchoredPosition": [0, -400], "_sizeDelta": [300, 120]}, {"type": "Image"}, {"type": "Button"},
+        {"type": "PadShortcut", "_padButton": "a"}]},
+      {"name": "Cover", "active": false, "components": [
+        {"type": "UIRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}, {"type": "Image"}]}
+    ]}
+  ]})");
+  int under = 0;
+  int over = 0;
+  h.Get<engine::Button>("Canvas/Under")->OnClick().AddListener([&] { ++under; });
+  h.Get<engine::Button>("Canvas/Over")->OnClick().AddListener([&] { ++over; });
+  engine::Input& input = h.GetInput();
+  auto press = [&](engine::PadButton button) {
+    input.SetPadButton(button, true);
+    h.Step(2);
+    input.SetPadButton(button, false);
+    h.Step();
+  };
+
+  EXPECT_FALSE(h.Find("Canvas/Under/Prompt")->ActiveSelf()) << "no pad, no prompt";
+  press(engine::PadButton::B);
+  press(engine::PadButton::A);
+  EXPECT_EQ(under, 1) << "once per press, and only for its own pad button";
+
+  h.Find("Canvas/Over")->SetActive(true);
+  press(engine::PadButton::A);
+  EXPECT_EQ(over, 1) << "the shortcut enabled last takes the press";
+  EXPECT_EQ(under, 1);
+
+  h.Find("Canvas/Over")->SetActive(false);
+  h.Find("Canvas/Cover")->SetActive(true);
+  press(engine::PadButton::A);
+  EXPECT_EQ(under, 1) << "a button covered by another graphic is not reached";
+
+  input.SetPadConnected(true);
+  h.Step();
+  EXPECT_TRUE(h.Find("Canvas/Under/Prompt")->ActiveSelf());
+  input.SetPadConnected(false);
+  h.Step();
+  EXPECT_FALSE(h.Find("Canvas/Under/Prompt")->ActiveSelf());
+}

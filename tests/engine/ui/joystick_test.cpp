@@ -1,5 +1,6 @@
 // The floating joystick: where a touch begins in its area the base appears, the direction is
-// the finger's offset over the base's radius (clamped to length 1), and release gives zero.
+// the finger's offset over the base's radius (clamped to length 1), and release gives zero. A
+// game pad's stick drives it too, with a dead zone, while no finger holds it.
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,30 @@ TEST_F(JoystickTest, AScriptedStickSetsTheDirectionDirectly) {
   h.Step();
   ExpectNear(stick().Direction(), {0, 0}, "released");
   EXPECT_FALSE(base().ActiveSelf());
+}
+
+TEST_F(JoystickTest, APadsStickDrivesItBeyondItsDeadZoneUnlessAFingerHoldsIt) {
+  struct Case {
+    const char* what;
+    Vec2 stick;
+    Vec2 direction;
+  };
+  for (const Case c : {Case{"resting in the dead zone", {0.12f, -0.1f}, {0, 0}},
+                       Case{"just past it, as deflected", {0.0f, 0.25f}, {0.0f, 0.25f}},
+                       Case{"half way", {0.5f, 0.0f}, {0.5f, 0.0f}},
+                       Case{"a corner of the stick's square, clamped", {1.0f, 1.0f}, {0.70710678f, 0.70710678f}}}) {
+    h.GetInput().SetPadStick(c.stick);
+    h.Step();
+    ExpectNear(stick().Direction(), c.direction, c.what);
+  }
+  EXPECT_FALSE(base().ActiveSelf()) << "the pad shows no on-screen stick";
+
+  h.GetInput().SetPadStick({0.5f, 0.0f});
+  h.Down(kStart);
+  h.Move(kStart + Vec2(0, -25));
+  ExpectNear(stick().Direction(), {0.0f, 0.5f}, "a finger wins over the pad");
+  h.Up(kStart + Vec2(0, -25));
+  ExpectNear(stick().Direction(), {0.5f, 0.0f}, "the pad again once the finger lets go");
 }
 
 }  // namespace

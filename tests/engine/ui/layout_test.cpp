@@ -7,6 +7,7 @@
 
 #include "UiTest.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 
@@ -87,6 +88,37 @@ TEST_F(LayoutTest, AWorldPanelIsPlacedWhereTheCameraSeesIt) {
   ExpectNear(mark->ScreenCenter(), {270, 480}, "straight ahead");
   const auto& c = mark->ScreenCorners();
   EXPECT_GT(c[2].x - c[0].x, c[2].y - c[0].y) << "twice as wide as tall";
+}
+
+// Screen canvases stack by their sort order, equal ones in the order they came, whatever the
+// world panels among them: a level puts a mark and a pointer on every guard.
+TEST(CanvasOrder, ScreenCanvasesStackBySortOrderThenArrivalAmongHundredsOfPanels) {
+  std::string objects;
+  auto screen = [](const char* name, int order) {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Canvas", "_sortOrder": )" +
+           std::to_string(order) + R"(}], "children": [{"name": "Image", "components": [
+             {"type": "UIRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]}, {"type": "Image"}]}]})";
+  };
+  for (int i = 0; i < 300; ++i) {
+    if (i == 100) objects += screen("High", 2) + ",";
+    if (i == 150) objects += screen("Low", 0) + ",";
+    if (i == 200) objects += screen("Same", 0) + ",";
+    objects += R"({"name": "Panel )" + std::to_string(i) + R"(", "position": [0, 0, )" + std::to_string(5 + (i * 37) % 50) +
+               R"(], "components": [{"type": "Canvas", "_mode": "WorldSpace"}]},)";
+  }
+  objects.pop_back();
+  uitest::UiHarness h(R"({"objects": [)" + objects + "]}");
+  engine::UISystem& ui = *h.GetEngine().GetSystem<engine::UISystem>();
+  auto top = [&] {
+    ui.Layout();
+    const engine::Graphic* hit = ui.Raycast({270, 480});
+    return hit ? hit->GetObject().Path() : std::string("nothing");
+  };
+  EXPECT_EQ(top(), "High/Image");
+  h.Find("High")->SetActive(false);
+  EXPECT_EQ(top(), "Same/Image") << "of two equal ones, the later is on top";
+  h.Find("Same")->SetActive(false);
+  EXPECT_EQ(top(), "Low/Image");
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include "engine/app/Harness.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsComponents.h"
-#include "game/enemies/Enemy.h"
 #include "game/enemies/HasDirectView.h"
 
 namespace {
+
+// What the view looks for: a guard's object, as far as plain view goes. A real guard needs its
+// services, agent, cone and model to load; the rule only asks for the component's type.
+class Sentinel : public engine::Component {};
 
 using engine::LayerBit;
 using engine::Vec3;
@@ -26,7 +29,7 @@ constexpr std::uint32_t kWalls = LayerBit(0);
 constexpr const char* kYard = R"({
   "objects": [
     { "name": "Guard", "layer": 8, "position": [6, 0, 0], "components": [
-        {"type": "Enemy"}, {"type": "CapsuleCollider", "_center": [0, 1, 0], "_radius": 0.5, "_height": 2} ] },
+        {"type": "Sentinel"}, {"type": "CapsuleCollider", "_center": [0, 1, 0], "_radius": 0.5, "_height": 2} ] },
     { "name": "Wall", "active": false, "position": [3, 1, 0], "components": [ {"type": "BoxCollider", "_size": [0.2, 2, 4]} ] },
     { "name": "LowWall", "active": false, "position": [3, 0.25, 0], "components": [ {"type": "BoxCollider", "_size": [0.2, 0.5, 4]} ] },
     { "name": "Crate", "layer": 8, "active": false, "position": [3, 1, 0], "components": [ {"type": "BoxCollider", "_size": [0.5, 0.5, 0.5]} ] }
@@ -45,7 +48,7 @@ struct ViewCase {
 TEST(DirectView, OnlyTheGuardMetFirstOnTheMaskIsInPlainView) {
   engine::Harness h({}, [](engine::Engine& e) {
     engine::RegisterPhysicsComponents(e.Registry());
-    e.Registry().Add<game::Enemy>("Enemy");
+    e.Registry().Add<Sentinel>("Sentinel");
     e.AddSystem<engine::Physics>(e);
   });
   h.LoadSceneText(kYard);
@@ -68,7 +71,7 @@ TEST(DirectView, OnlyTheGuardMetFirstOnTheMaskIsInPlainView) {
   for (const ViewCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (const char* name : c.between) h.Find(name)->SetActive(true);
-    EXPECT_EQ(game::HasDirectView<game::Enemy>::HasView(physics, c.from, c.to, engine::LayerMask{c.mask}), c.seen);
+    EXPECT_EQ(game::HasDirectView<Sentinel>::HasView(physics, c.from, c.to, engine::LayerMask{c.mask}), c.seen);
     for (const char* name : c.between) h.Find(name)->SetActive(false);
   }
 }

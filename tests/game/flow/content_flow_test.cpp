@@ -12,14 +12,19 @@ class ShippedLevels : public gametest::GameFixture {
 
 TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
   Boot();
+  const int levels = GetEngine().SceneCount() - 1;
   std::vector<std::pair<int, int>> visited{{GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level}};
-  for (int i = 0; i < 5; ++i) {
+  std::vector<std::pair<int, int>> expected{{1, 1}};
+  for (int i = 0; i < levels; ++i) {
     harness_->Get<game::LevelController>("Services/LevelController")->LoadNext();
     harness_->Step(2);
     visited.emplace_back(GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level);
+    // After the last level the repeat range begins again at scene 2.
+    expected.emplace_back(i + 2 <= levels ? i + 2 : 2, i + 2);
   }
-  EXPECT_EQ(visited, (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {2, 6}}));
-  EXPECT_EQ(TraceLines("speed").back(), R"({"frame":11,"event":"speed","passes":1,"percent":0.1})");
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(TraceLines("speed").back(),
+            R"({"frame":)" + std::to_string(2 * levels + 1) + R"(,"event":"speed","passes":1,"percent":0.1})");
   EXPECT_TRUE(log_.empty()) << log_.front();
 }
 

@@ -230,6 +230,7 @@ TEST_F(LevelFlow, TheTraceShowsABootAndARestartByTheRestartButton) {
       R"({"frame":0,"event":"scene","index":1,"name":"Level"})",
       R"({"frame":1,"event":"state","state":"Preporations"})",
       R"({"frame":1,"event":"speed","passes":0,"percent":0.1})",
+      R"({"frame":1,"event":"enemies","left":0})",
       R"({"frame":1,"event":"prisoners","left":0})",
       R"({"frame":2,"event":"publisher","call":"ShowInterstitial","delay":-1.0,"force":false})",
       R"({"frame":2,"event":"publisher","call":"InterstitialDone"})",
@@ -237,6 +238,7 @@ TEST_F(LevelFlow, TheTraceShowsABootAndARestartByTheRestartButton) {
       R"({"frame":2,"event":"scene","index":1,"name":"Level"})",
       R"({"frame":3,"event":"state","state":"Preporations"})",
       R"({"frame":3,"event":"speed","passes":0,"percent":0.1})",
+      R"({"frame":3,"event":"enemies","left":0})",
       R"({"frame":3,"event":"prisoners","left":0})",
   };
   std::vector<std::string> lines;

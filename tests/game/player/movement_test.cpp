@@ -85,6 +85,41 @@ TEST_F(Movement, TheHeroFacesWhereItGoesAndKeepsFacingThereWhenTheInputStops) {
   EXPECT_NEAR(Facing().x, -1.0f, 1e-3f);
 }
 
+// A game pad's left stick moves the hero as the on-screen stick does: its deflection is the
+// speed, nothing within the dead zone (0.2); its d-pad counts as the arrow keys.
+TEST_F(Movement, APadsStickMovesTheHeroAtItsDeflectionBeyondTheDeadZone) {
+  struct Case {
+    const char* what;
+    Vec2 stick;
+    Vec2 velocity;  // x, z
+  };
+  int started = 0;
+  GameManager::OnGameStarted.Add([&] { ++started; });
+  LoadRoom();
+  for (const Case c : {Case{"resting in the dead zone", {0.15f, 0.1f}, {0.0f, 0.0f}},
+                       Case{"half right", {0.5f, 0.0f}, {2.5f, 0.0f}},
+                       Case{"a quarter down, past the dead zone", {0.0f, -0.25f}, {0.0f, -1.25f}},
+                       Case{"full up and left", {-0.6f, 0.8f}, {-3.0f, 4.0f}},
+                       Case{"a square corner, no faster than full", {1.0f, 1.0f}, {5.0f / kRoot2, 5.0f / kRoot2}}}) {
+    Keys().SetPadStick(c.stick);
+    Run(1);
+    EXPECT_NEAR(Body().Velocity().x, c.velocity.x, 1e-3f) << c.what;
+    EXPECT_NEAR(Body().Velocity().z, c.velocity.y, 1e-3f) << c.what;
+    if (c.velocity == Vec2{0.0f}) {
+      EXPECT_EQ(started, 0) << "a resting stick does not start play";
+    }
+  }
+  EXPECT_EQ(started, 1) << "the stick's first push starts play";
+
+  Keys().SetPadStick({0.0f, 0.0f});
+  Keys().SetPadButton(engine::PadButton::DpRight, true);
+  Run(1);
+  EXPECT_NEAR(Body().Velocity().x, 5.0f, 1e-3f) << "the d-pad is the arrow keys: full speed";
+  Press(Key::LShift);
+  Run(1);
+  EXPECT_NEAR(Body().Velocity().x, 2.5f, 1e-3f) << "halved by Shift like the keys";
+}
+
 struct HugCase {
   const char* name;
   const char* wall;

@@ -278,8 +278,10 @@ class Objectives : public gametest::HudFixture {
       return R"("_pointerIconTransform": "HUD/Pointers/)" + name + R"( Arrow", "_iconItself": "HUD/Pointers/)" + name +
              R"( Arrow/Icon")";
     };
+    // The roster lists guards only: each a guard of the game, standing on one patrol point.
     auto guard = [&arrow](const std::string& name) {
-      return R"({"name": ")" + name + R"(", "components": [{"type": "UIIconPointer", )" + arrow(name) + "}]}";
+      return R"({"template": "Guard", "name": ")" + name + R"(", "addChildren": {"Points": [{"name": "Post"}]},
+                 "overrides": {"": {"UIIconPointer": {)" + arrow(name) + "}}}}";
     };
     // The game's prisoners, caged, pointing at the HUD's arrows.
     auto prisoner = [&arrow](const std::string& name) {

@@ -120,6 +120,29 @@ TEST_F(LosePanel, AnEarlyReviveTapWithNoVideoStillLeavesAWayOut) {
   EXPECT_EQ(SceneLoads(), 3) << "the level starts over";
 }
 
+// On a pad, A is the panel's main action, the revive, and B the decline once it shows.
+TEST_F(LosePanel, APadRevivesWithAAndDeclinesWithB) {
+  auto press = [&](engine::PadButton button) {
+    GetEngine().GetInput().SetPadButton(button, true);
+    Frames();
+    GetEngine().GetInput().SetPadButton(button, false);
+    Frames();
+  };
+  Play();
+  Ads("watched");
+  Caught();
+  press(engine::PadButton::B);
+  EXPECT_TRUE(Open()) << "no decline before it shows";
+  press(engine::PadButton::A);
+  EXPECT_EQ(Revives(), 1);
+
+  Ads("none");
+  Caught();
+  ASSERT_TRUE(DeclineShown());
+  press(engine::PadButton::B);
+  EXPECT_EQ(SceneLoads(), 3) << "the level starts over";
+}
+
 TEST_F(LosePanel, WithNoVideoAtAllTheDeclineShowsAtOnceAndNothingCounts) {
   Play();
   Ads("none");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Handle.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/FloatingJoystick.h"
+
+namespace game {
+
+class EnemyImpressions;
+class FieldOfView;
+class PlayerDisguise;
+
+// The parts of a guard its behaviour states work with, found by the guard once. The guard
+// owns its states, so they read these through the guard's own copy.
+struct EnemyParts {
+  engine::Handle<engine::NavMeshAgent> navMeshAgent;
+  engine::Handle<engine::Animator> animator;
+  engine::Handle<PlayerDisguise> playerDisguise;
+  engine::Handle<FieldOfView> fieldOfView;
+  engine::Handle<engine::FloatingJoystick> floatingJoystick;
+  // Renders the cone; the states colour it.
+  engine::Handle<engine::MeshRenderer> meshRenderer;
+  engine::Handle<EnemyImpressions> enemyImpressions;
+};
+
+}  // namespace game

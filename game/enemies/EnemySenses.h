@@ -1,0 +1,35 @@
+#pragma once
+// What the patrolling and the detection states share: the hero's noise, whether a guard hears
+// it, and the sighting rule that starts a chase.
+
+#include "engine/core/Color.h"
+
+namespace engine {
+class FloatingJoystick;
+class Input;
+class MeshRenderer;
+}  // namespace engine
+
+namespace game {
+
+class Enemy;
+class FieldOfView;
+class PlayerDisguise;
+
+// The hero's noise this frame, 0 to 1: the stick's deflection; with the stick at rest, the keys
+// give 0.5 while Shift is held and 1 otherwise; with neither, 0.
+float HeroNoise(const engine::FloatingJoystick* joystick, const engine::Input& input);
+
+// A guard hears the hero when the hero is not hiding, its noise is strictly above the guard's
+// threshold and it is within the cone's view radius, walls or not.
+bool HearsHero(const PlayerDisguise& disguise, const FieldOfView& fieldOfView,
+               const engine::FloatingJoystick* joystick, const engine::Input& input, float threshold);
+
+// The sighting rule: a hero in the cone who is not hiding, or a prisoner out of its cage, is
+// chased. Returns whether a chase began; the caller's update ends there.
+bool ChaseWhatIsSeen(Enemy& enemy, const FieldOfView& fieldOfView);
+
+// The cone's colour, through its renderer's own material.
+void SetConeColor(engine::MeshRenderer* renderer, engine::Color color);
+
+}  // namespace game

@@ -1,0 +1,346 @@
+// The guard's controller and its states: content faults, the run speed per pass, the patrol
+// loop, the timed states, the chase's end, the halts of the level's end and the revive, and the
+// death.
+
+#include "GuardFixture.h"
+#include "engine/anim/CameraShaker.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/PlayerResources.h"
+#include "game/player/Animations.h"
+
+namespace {
+
+using engine::Vec3;
+using gametest::GuardFixture;
+using Lines = std::vector<std::string>;
+
+// Frames of kStep until a timer of that many seconds, summed in floats, is strictly above it.
+int FramesUntilAbove(float seconds) {
+  float timer = 0.0f;
+  int frames = 0;
+  while (!(timer > seconds)) {
+    timer += GuardFixture::kStep;
+    ++frames;
+  }
+  return frames;
+}
+
+class Guards : public GuardFixture {
+ protected:
+  // The first traced frame at which the guard took the state, at or after frame `from`.
+  std::uint64_t FrameOfState(const std::string& guard, const std::string& state, std::uint64_t from = 0) {
+    for (const nlohmann::json& entry : Traced("enemy"))
+      if (entry["object"] == guard && entry["state"] == state && entry["frame"].get<std::uint64_t>() >= from)
+        return entry["frame"];
+    ADD_FAILURE() << guard << " never took " << state;
+    return 0;
+  }
+
+  void Chase(game::Enemy& guard, engine::Object& target) {
+    guard.CreateNewChasingState(target);
+    guard.ChangeState(guard.ChasingState());
+  }
+
+  std::uint64_t Frame() { return GetEngine().GetTime().Frame(); }
+};
+
+// ---- Content ---------------------------------------------------------------------------------
+
+struct FaultCase {
+  const char* name;
+  std::string guard;
+  std::string message;
+};
+
+class GuardContent : public Guards, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(GuardContent, DataThatWouldCrashOrHangIsALoadErrorNamingFileObjectAndField) {
+  Start();
+  try {
+    LoadYard(GetParam().guard);
+    FAIL() << "loaded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(std::string(e.what()), GetParam().message);
+  }
+}
+
+const Vec3 kAt{0, 0, 0};
+// Faults of a component written in the guard's template are told in the template's file.
+const std::string kGuardFile = SNEAK_TEST_FIXTURES "/guards/templates/Guard.json: ";
+const std::vector<Vec3> kOnePoint{{0, 0, 2}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, GuardContent,
+    ::testing::Values(
+        FaultCase{"NoPatrolPoints", GuardFixture::Guard("Guard", kAt, {}),
+                  kGuardFile + "Enemies/Guard: Enemy._patrolPointsContainer: the container holds no patrol point: the guard "
+                  "needs at least one"},
+        FaultCase{"NoConeRenderer", GuardFixture::Guard("Guard", kAt, kOnePoint, {{"_fovRenderer", nullptr}}),
+                  kGuardFile + "Enemies/Guard: Enemy._fovRenderer: names no renderer for the vision cone"},
+        FaultCase{"NoMarkImage",
+                  R"({"template": "Guard", "name": "Guard", "addChildren": {"Points": [{"name": "P"}]},
+                      "overrides": {"Mark": {"EnemyImpressions": {"_image": null}}}})",
+                  kGuardFile + "Enemies/Guard/Mark: EnemyImpressions._image: names no image for the mark"},
+        FaultCase{"NoController",
+                  R"({"template": "Guard", "name": "Guard", "addChildren": {"Points": [{"name": "P"}]},
+                      "overrides": {"Model": {"Animator": {"_controller": null}}}})",
+                  kGuardFile + "Enemies/Guard/Model: EnemyAnimations._animator: needs an Animator with a controller on its "
+                  "own object"},
+        FaultCase{"RunShorterThanTheBlow",
+                  R"({"template": "Guard", "name": "Guard", "addChildren": {"Points": [{"name": "P"}]},
+                      "overrides": {"Model": {"Animator": {"_controller": "hasty"}}}})",
+                  kGuardFile + "Enemies/Guard/Model: EnemyAnimations._animator: the controller \"hasty\": its Run clip (0.3 s) "
+                  "must last longer than the moment of its Capture event (0.35 s), or the attack ends before the blow "
+                  "lands"},
+        FaultCase{"NoNoiseThreshold", GuardFixture::Guard("Guard", kAt, kOnePoint, {{"_noiseAmountToHear", 1.5}}),
+                  kGuardFile + "Enemies/Guard: Enemy._noiseAmountToHear: must be between 0 and 1"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(Guards, AGuardOutsideTheRosterIsALoadError) {
+  Start();
+  try {
+    LoadYard("", {0, 0, -6}, GuardFixture::Guard("Stray", kAt, kOnePoint));
+    FAIL() << "loaded";
+  } catch (const engine::LoadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              kGuardFile + "Stray: Enemy._enemiesContainer: the guard must stand under the level's EnemiesContainer");
+  }
+}
+
+// ---- Run speed ---------------------------------------------------------------------------------
+
+TEST_F(Guards, TheRunSpeedGrowsByTheIncreaseForEachPassWithinZeroToNine) {
+  struct Case {
+    float runSpeed;
+    int passes;
+    float percent;
+    float expected;
+  };
+  const Case cases[] = {{4, 2, 0.1f, 4.8f}, {8, 5, 0.1f, 9.0f}, {4, 0, 0.1f, 4.0f}, {4, 1, -2.0f, 0.0f}};
+  std::string roster;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    if (i > 0) roster += ",";
+    roster += Guard("Guard " + std::to_string(i), {3.0f * static_cast<float>(i), 0, 0}, {{3.0f * static_cast<float>(i), 0, 2}},
+                    {{"_runSpeed", cases[i].runSpeed}});
+  }
+  LoadYard(roster);
+  Run(1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    game::Enemy& guard = GuardNamed("Guard " + std::to_string(i));
+    guard.SetRunSpeed(cases[i].passes, cases[i].percent);
+    EXPECT_FLOAT_EQ(guard.RunSpeed(), cases[i].expected);
+    // The next chase is made with it.
+    Chase(guard, Hero());
+    EXPECT_FLOAT_EQ(AgentOf(guard).Speed(), cases[i].expected);
+  }
+}
+
+TEST_F(Guards, TheLevelControllerTellsTheGuardsTheirPassesAtTheStart) {
+  // Two scenes and the repeat range from scene 1: level 3 is the second pass after the first.
+  game::PlayerResources::SetupData({3, 0, 0, 0});
+  LoadYard(Guard("Guard", kAt, kOnePoint));
+  Run(1);
+  EXPECT_EQ(Traced("speed").at(0)["passes"], 2);
+  EXPECT_FLOAT_EQ(GuardNamed("Guard").RunSpeed(), 4.8f);
+}
+
+// ---- Patrol ------------------------------------------------------------------------------------
+
+TEST_F(Guards, APatrolVisitsItsPointsInChildOrderAndGoesRound) {
+  LoadYard(BlindGuard("Walker", {0, 0, 0}, {{0, 0, 3}, {3, 0, 3}, {3, 0, 0}}) + "," + BlindGuard("Sentry", {-5, 0, 0}, {{-5, 0, 2}}));
+  RunFor(10.0f);
+  const std::vector<nlohmann::json> walker = Traced("patrol", "Walker", "point");
+  ASSERT_GE(walker.size(), 4u);
+  EXPECT_EQ(std::vector<nlohmann::json>(walker.begin(), walker.begin() + 4), (std::vector<nlohmann::json>{0, 1, 2, 0}));
+  // One point: the guard walks to it and stands there, sent to it again after every wait.
+  EXPECT_EQ(Traced("patrol", "Sentry", "point"), (std::vector<nlohmann::json>{0}));
+  game::Enemy& sentry = GuardNamed("Sentry");
+  EXPECT_NEAR(glm::distance(sentry.GetTransform().Position(), Vec3{-5, 0, 2}), 0.0f, 0.2f);
+  EXPECT_TRUE(AnimatorOf(sentry).GetBool(game::Animations::Idle));
+  EXPECT_FALSE(AnimatorOf(sentry).GetBool(game::Animations::Walk));
+  EXPECT_EQ(std::string(sentry.StateName()), "Patrolling");
+  // The points stay where they were put while the guard walks.
+  EXPECT_EQ(harness_->Find("Enemies/Walker/Points"), nullptr) << "the container left the guard for the scene's root";
+  ASSERT_NE(harness_->Find("Points"), nullptr);
+  EXPECT_EQ(harness_->Find("Points")->GetTransform().Child(1)->Position(), (Vec3{3, 0, 3}));
+}
+
+// ---- Timed states ------------------------------------------------------------------------------
+
+TEST_F(Guards, DetectionLastsExactlyItsWait) {
+  LoadYard(BlindGuard("Guard", kAt, kOnePoint, {{"_waitToResumePatrolling", 1.0}}));
+  Run(5);
+  game::Enemy& guard = GuardNamed("Guard");
+  guard.ChangeState(guard.DetectionState());
+  const std::uint64_t began = Frame();
+  EXPECT_EQ(AgentOf(guard).Destination(), guard.GetTransform().Position()) << "it stops";
+  EXPECT_TRUE(AnimatorOf(guard).GetBool(game::Animations::Detection));
+  RunFor(3.0f);
+  EXPECT_EQ(FrameOfState("Guard", "Patrolling", began + 1) - began, static_cast<std::uint64_t>(FramesUntilAbove(1.0f)));
+}
+
+TEST_F(Guards, AChaseWithNothingInViewEndsInDetectionAfterItsTimeToLoseTheTarget) {
+  LoadYard(BlindGuard("Guard", kAt, kOnePoint, {{"_timeToFinishChasing", 0.5}}), {0, 0, -8});
+  Run(5);
+  game::Enemy& guard = GuardNamed("Guard");
+  Chase(guard, Hero());
+  const std::uint64_t began = Frame();
+  EXPECT_EQ(Traced("enemy").back()["target"], "Hero");
+  EXPECT_FLOAT_EQ(AgentOf(guard).Speed(), 4.0f);
+  EXPECT_TRUE(AnimatorOf(guard).GetBool(game::Animations::Run));
+  RunFor(2.0f);
+  EXPECT_EQ(FrameOfState("Guard", "Detection", began + 1) - began, static_cast<std::uint64_t>(FramesUntilAbove(0.5f)));
+}
+
+TEST_F(Guards, AChaseOfTheHeroDropsToDetectionOnTheFrameItHidesWhileAChaseOfAPrisonerGoesOn) {
+  LoadYard(Guard("Hunter", {-4, 0, 0}, {{-4, 0, 2}}) + "," + Guard("Warden", {8, 0, 8}, {{8, 0, 10}}), {0, 0, 0},
+           R"({"template": "Zone", "name": "Zone", "position": [3, 0.5, 0]},
+              {"name": "Prisoner", "position": [8, 0, -8]})");
+  Run(5);
+  Chase(GuardNamed("Hunter"), Hero());
+  Chase(GuardNamed("Warden"), *harness_->Find("Prisoner"));
+  ForgetTrace();
+  GetEngine().GetInput().SetKey(engine::Key::Right, true);
+  for (int i = 0; i < 40 && !Hero().GetComponent<game::PlayerDisguise>()->IsHiding(); ++i) Run(1);
+  ASSERT_TRUE(Hero().GetComponent<game::PlayerDisguise>()->IsHiding());
+  const std::uint64_t hidden = Frame();
+  EXPECT_EQ(FrameOfState("Hunter", "Detection"), hidden);
+  Run(10);
+  EXPECT_EQ(std::string(GuardNamed("Warden").StateName()), "Chasing");
+}
+
+TEST_F(Guards, WithinReachAChaseTurnsIntoAnAttackThatLastsAsLongAsTheStateTheGuardAttackedFrom) {
+  LoadYard(Guard("Guard", kAt, kOnePoint), {0, 0, 3}, R"({"name": "Post", "position": [3, 0, -3]})");
+  Run(5);
+  game::Enemy& guard = GuardNamed("Guard");
+  Chase(guard, Hero());
+  for (int i = 0; i < 150 && guard.CurrentState() != guard.AttackState(); ++i) Run(1);
+  const std::vector<nlohmann::json> states = Traced("enemy", "Guard", "state");
+  ASSERT_GE(states.size(), 3u);
+  EXPECT_EQ(std::vector<nlohmann::json>(states.end() - 2, states.end()),
+            (std::vector<nlohmann::json>{"Chasing", "Attack"}));
+  EXPECT_EQ(Traced("enemy").back()["target"], "Hero");
+  EXPECT_EQ(guard.GetTargetToAttack(), &Hero());
+  EXPECT_TRUE(AnimatorOf(guard).GetBool(game::Animations::Attack));
+  EXPECT_EQ(AgentOf(guard).Destination(), guard.GetTransform().Position()) << "it stops where it is";
+
+  // From the run (0.7 s) and from standing (2 s); the post's blow lands nowhere.
+  engine::Object& post = *harness_->Find("Post");
+  struct Case {
+    const char* fromState;
+    float length;
+  };
+  for (const Case c : {Case{"Run", 0.7f}, Case{"Idle", 2.0f}}) {
+    SCOPED_TRACE(c.fromState);
+    guard.ChangeState(nullptr);
+    engine::Animator& animator = AnimatorOf(guard);
+    for (std::int32_t bool_ : {game::Animations::Attack, game::Animations::Run, game::Animations::Walk})
+      animator.SetBool(bool_, false);
+    animator.SetBool(game::Animations::Run, std::string(c.fromState) == "Run");
+    Run(20);
+    ASSERT_EQ(animator.CurrentStateName(), c.fromState);
+    guard.SetupTarget(&post);
+    guard.ChangeState(guard.AttackState());
+    const std::uint64_t began = Frame();
+    RunFor(c.length + 0.5f);
+    EXPECT_EQ(FrameOfState("Guard", "Patrolling", began + 1) - began, static_cast<std::uint64_t>(FramesUntilAbove(c.length)));
+  }
+}
+
+// ---- The level's end and the revive ------------------------------------------------------------
+
+TEST_F(Guards, AGameOverHaltsEveryGuardAndARevivePatrolsEveryLivingOneFromItsFirstPoint) {
+  LoadYard(Guard("Walker", kAt, {{0, 0, 3}, {3, 0, 3}, {3, 0, 0}}) + "," + Guard("Fallen", {-5, 0, 0}, {{-5, 0, 2}}));
+  RunFor(3.0f);
+  game::Enemy& walker = GuardNamed("Walker");
+  ASSERT_GE(Traced("patrol", "Walker", "point").size(), 1u) << "on the way to a later point";
+  game::Enemy& fallen = GuardNamed("Fallen");
+  fallen.Kill();
+
+  game::GameManager::ChangeGameState(game::GameState::GameOver);
+  for (game::Enemy* guard : {&walker, &fallen}) {
+    SCOPED_TRACE(guard->GetObject().Name());
+    EXPECT_EQ(guard->CurrentState(), nullptr);
+    engine::Animator& animator = AnimatorOf(*guard);
+    EXPECT_TRUE(animator.GetBool(game::Animations::Idle)) << "written also for a fallen guard";
+    for (std::int32_t off : {game::Animations::Run, game::Animations::Detection, game::Animations::Walk})
+      EXPECT_FALSE(animator.GetBool(off));
+  }
+  EXPECT_EQ(AgentOf(walker).Speed(), 0.0f);
+  EXPECT_EQ(AgentOf(walker).Destination(), walker.GetTransform().Position());
+  EXPECT_FALSE(AgentOf(fallen).EnabledSelf()) << "the fallen guard's agent is left alone";
+  RunFor(1.0f);
+  const Vec3 halted = walker.GetTransform().Position();
+  RunFor(1.0f);
+  EXPECT_NEAR(glm::distance(walker.GetTransform().Position(), halted), 0.0f, 1e-3f);
+
+  game::GameManager::ChangeGameState(game::GameState::Revive);
+  EXPECT_EQ(std::string(walker.StateName()), "Patrolling");
+  EXPECT_FLOAT_EQ(AgentOf(walker).Speed(), 2.0f);
+  EXPECT_NEAR(glm::distance(AgentOf(walker).Destination(), Vec3{0, 0, 3}), 0.0f, 0.1f) << "from point 0";
+  EXPECT_EQ(fallen.CurrentState(), nullptr) << "a fallen guard stays down";
+  EXPECT_TRUE(fallen.IsDead());
+}
+
+TEST_F(Guards, ACompletedLevelStopsEveryGuard) {
+  LoadYard(Guard("Guard", kAt, {{0, 0, 3}, {3, 0, 3}}));
+  RunFor(1.0f);
+  game::Enemy& guard = GuardNamed("Guard");
+  guard.ChangeState(guard.AttackState());
+  game::GameManager::ChangeGameState(game::GameState::LevelCompleted);
+  EXPECT_EQ(guard.CurrentState(), nullptr);
+  EXPECT_EQ(AgentOf(guard).Speed(), 0.0f);
+  engine::Animator& animator = AnimatorOf(guard);
+  EXPECT_TRUE(animator.GetBool(game::Animations::Idle));
+  for (std::int32_t off : {game::Animations::Run, game::Animations::Detection, game::Animations::Walk, game::Animations::Attack})
+    EXPECT_FALSE(animator.GetBool(off));
+  EXPECT_EQ(Traced("enemy", "Guard", "state").back(), "none");
+}
+
+// ---- Death -------------------------------------------------------------------------------------
+
+TEST_F(Guards, AKilledGuardFallsAsARagdollPushedAwayFromTheHeroInTheOrderOfItsDeath) {
+  LoadYard(Guard("Guard", kAt, kOnePoint), {0, 0, -3});
+  RunFor(0.5f);
+  game::Enemy& guard = GuardNamed("Guard");
+  engine::RigidBody& torso = *harness_->Get<engine::RigidBody>("Enemies/Guard/Model/Torso");
+  EXPECT_TRUE(torso.IsKinematic()) << "the ragdoll waits inside the living guard";
+  EXPECT_FALSE(torso.EnabledSelf());
+  EXPECT_FALSE(harness_->Get<engine::Collider>("Enemies/Guard/Model/Head")->EnabledSelf());
+
+  // The roster's last guard is gone before the ragdoll falls.
+  bool ragdollHeldAtTheLastDeath = false;
+  engine::Subscription last = Roster().OnAllEnemiesDestroid.Subscribe([&] { ragdollHeldAtTheLastDeath = torso.IsKinematic(); });
+  ForgetTrace();
+  guard.Kill();
+  EXPECT_TRUE(ragdollHeldAtTheLastDeath);
+  EXPECT_EQ(Journal({"enemy", "enemies", "kill"}), (Lines{"enemy none", "enemies 0", "kill"}));
+  EXPECT_EQ(Traced("kill").at(0)["coins"], 3);
+  EXPECT_TRUE(guard.IsDead());
+  EXPECT_FALSE(harness_->Find("Enemies/Guard/Cone")->ActiveSelf()) << "the cone is gone";
+  EXPECT_FALSE(AgentOf(guard).EnabledSelf());
+  EXPECT_FALSE(AnimatorOf(guard).EnabledSelf());
+  EXPECT_FALSE(harness_->Get<engine::Collider>("Enemies/Guard")->EnabledSelf()) << "no invisible body left standing";
+  EXPECT_FALSE(harness_->Find("Enemies/Guard/Pointer/Arrow")->ActiveSelf()) << "its pointer is hidden";
+  EXPECT_EQ(harness_->Get<engine::CameraShaker>("Yard/Camera")->Shakes().ActiveCount(), 1);
+  EXPECT_FALSE(torso.IsKinematic());
+  EXPECT_GT(torso.Velocity().z, 3.5f) << "pushed away from the hero, behind it";
+
+  RunFor(4.0f);
+  const Vec3 head = harness_->Find("Enemies/Guard/Model/Head")->GetTransform().Position();
+  EXPECT_LT(head.y, 0.6f) << "fallen";
+  EXPECT_GT(head.z, 0.5f) << "away from the hero";
+  EXPECT_TRUE(torso.IsSleeping()) << "settled";
+
+  // Once down, the guard stays down.
+  guard.Kill();
+  EXPECT_EQ(Traced("kill").size(), 1u);
+  game::GameManager::ChangeGameState(game::GameState::Revive);
+  EXPECT_EQ(guard.CurrentState(), nullptr);
+}
+
+}  // namespace
