@@ -1,7 +1,9 @@
 // The cost of a frame of the hideout while the hero runs its rounds: onto the red wall, into
 // the bush, through the green and the pink zone and back, so that hugging, hiding and crawling
-// begin and end again and again, colour blends run and the pointer places its arrow. Physics,
-// the UI and the render system's bookkeeping (no window) are part of the frame.
+// begin and end again and again, colour blends run and the pointer places its arrow; the hero is
+// animated and posed, and dust rises behind it. Physics, the UI and the render system's
+// bookkeeping (no window) are part of the frame. Armed, the hero carries a rifle, whose search
+// for a guard within its 7 m runs every frame, meets the hideout's walls and finds nobody.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,9 @@
 
 #include "AllocationCounter.h"
 #include "Hideout.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Scene.h"
+#include "game/weapons/Weapon.h"
 
 namespace {
 
@@ -39,9 +44,8 @@ class Rounds {
   int frames_ = 0;
 };
 
-void BM_HideoutFrame(benchmark::State& state) {
-  const auto h = bench::StartHideout();
-  Rounds rounds(*h);
+void RunRounds(benchmark::State& state, engine::Harness& h) {
+  Rounds rounds(h);
   // Warm up for two rounds: every routine frame size and contact list has been seen.
   for (int i = 0; i < 1200; ++i) rounds.Step();
   const auto before = bench::Allocations();
@@ -53,7 +57,21 @@ void BM_HideoutFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
 }
+
+void BM_HideoutFrame(benchmark::State& state) {
+  const auto h = bench::StartHideout();
+  RunRounds(state, *h);
+}
 BENCHMARK(BM_HideoutFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_ArmedHideoutFrame(benchmark::State& state) {
+  const auto h = bench::StartHideout();
+  engine::Engine& e = h->GetEngine();
+  const engine::TemplateRef rifle{&e.GetTemplate("Rifle")};
+  e.ActiveScene()->GetContainer().Instantiate(rifle).GetComponent<game::Weapon>()->Interact();
+  RunRounds(state, *h);
+}
+BENCHMARK(BM_ArmedHideoutFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -34,6 +34,7 @@
 #include "game/player/PlayerAnimations.h"
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
+#include "game/player/WalkEffect.h"
 #include "game/services/ColorPalette.h"
 #include "game/services/PaletteColor.h"
 #include "game/services/Pool.h"
@@ -51,7 +52,10 @@
 #include "game/ui/UIIconPointer.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinPanal.h"
+#include "game/weapons/Knife.h"
+#include "game/weapons/Pistol.h"
 #include "game/weapons/PlayerWeapons.h"
+#include "game/weapons/Rifle.h"
 #include "game/weapons/WeaponsSpawn.h"
 
 namespace game {
@@ -80,7 +84,11 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<PaletteColor>("PaletteColor");
   registry.Add<ChangeMaterialObjects>("ChangeMaterialObjects");
   registry.Add<PlayerAnimations>("PlayerAnimations");
+  registry.Add<WalkEffect>("WalkEffect");
   registry.Add<PlayerWeapons>("PlayerWeapons");
+  registry.Add<Knife>("Knife");
+  registry.Add<Pistol>("Pistol");
+  registry.Add<Rifle>("Rifle");
   registry.Add<PlayerInteractions>("PlayerInteractions");
   registry.Add<Key>("Key");
   registry.Add<DoorWithLock>("DoorWithLock");

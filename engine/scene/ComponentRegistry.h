@@ -74,8 +74,9 @@ class ComponentRegistry {
 namespace engine {
 
 namespace detail {
-template <class T, class... Args>
-void InjectVia(void (T::*construct)(Args...), T& component, const Container& container) {
+// The injection method may be inherited from a base of T.
+template <class T, class B, class... Args>
+void InjectVia(void (B::*construct)(Args...), T& component, const Container& container) {
   (component.*construct)(container.Resolve<std::remove_cvref_t<Args>>()...);
 }
 }  // namespace detail

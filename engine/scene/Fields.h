@@ -226,8 +226,10 @@ class Fields {
  public:
   explicit Fields(ComponentType& type) : type_(type) {}
 
-  template <class V>
-  Fields& Field(std::string name, V T::*member) {
+  // The member may be declared in a base of T, so a family of types can share one Describe.
+  template <class V, class B>
+    requires std::is_base_of_v<B, T>
+  Fields& Field(std::string name, V B::*member) {
     AddFieldTo(type_, std::move(name), FieldCodec<V>::kName, [member](Component& c, const JsonCursor& in, FieldReader& r) {
       FieldCodec<V>::Read(in, static_cast<T&>(c).*member, r);
     });

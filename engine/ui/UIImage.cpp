@@ -138,12 +138,35 @@ Rect UIImage::DrawnRect(const Rect& rect) const {
 }
 
 void UIImage::AddQuad(const Geometry& g, const Rect& part) const {
+  if (!g.placement.flat) return AddGrid(g, part);
   const std::uint32_t a = g.Vertex(part.min);
   const std::uint32_t b = g.Vertex({part.min.x, part.max.y});
   const std::uint32_t c = g.Vertex(part.max);
   const std::uint32_t d = g.Vertex({part.max.x, part.min.y});
   g.list.AddTriangle(a, b, c);
   g.list.AddTriangle(a, c, d);
+}
+
+// Two triangles seen in perspective bend the picture along their shared diagonal, since the
+// screen interpolates texture coordinates straight; cells small enough keep a circle on the
+// floor round.
+void UIImage::AddGrid(const Geometry& g, const Rect& part) const {
+  constexpr int kCells = 8;
+  const Vec2 step = part.Size() / static_cast<float>(kCells);
+  std::uint32_t first = 0;
+  for (int row = 0; row <= kCells; ++row) {
+    for (int col = 0; col <= kCells; ++col) {
+      const std::uint32_t v = g.Vertex(part.min + step * Vec2(static_cast<float>(col), static_cast<float>(row)));
+      if (row == 0 && col == 0) first = v;
+    }
+  }
+  const auto at = [first](int col, int row) { return first + static_cast<std::uint32_t>(row * (kCells + 1) + col); };
+  for (int row = 0; row < kCells; ++row) {
+    for (int col = 0; col < kCells; ++col) {
+      g.list.AddTriangle(at(col, row), at(col, row + 1), at(col + 1, row + 1));
+      g.list.AddTriangle(at(col, row), at(col + 1, row + 1), at(col + 1, row));
+    }
+  }
 }
 
 void UIImage::AddSliced(const Geometry& g) const {

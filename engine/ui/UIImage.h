@@ -62,6 +62,7 @@ class UIImage : public Graphic {
 
   Rect DrawnRect(const Rect& rect) const;
   void AddQuad(const Geometry& g, const Rect& part) const;
+  void AddGrid(const Geometry& g, const Rect& part) const;
   void AddSliced(const Geometry& g) const;
   void AddRadial(const Geometry& g) const;
 

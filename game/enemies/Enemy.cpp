@@ -93,6 +93,7 @@ void Enemy::OnCreated() {
   parts_.enemyImpressions = engine::HandleTo(GetComponentInChildren<EnemyImpressions>(true));
   _enemiesContainer = engine::HandleTo(GetComponentInParent<EnemiesContainer>(true));
   parts_.meshRenderer = _fovRenderer;
+  parts_.palette = GetEngine().GetSystem<ColorPalette>();
 }
 
 void Enemy::OnEnabled() {
@@ -100,7 +101,10 @@ void Enemy::OnEnabled() {
   WhileEnabled(GameManager::OnGameOver.Subscribe(this, &Enemy::GameOver));
   WhileEnabled(GameManager::OnLevelCompleted.Subscribe(this, &Enemy::LevelCompleted));
   WhileEnabled(GameManager::OnRevived.Subscribe(this, &Enemy::Revive));
+  if (parts_.palette) WhileEnabled(parts_.palette->OnPaletteChanged.Subscribe(this, &Enemy::PaintCone));
 }
+
+void Enemy::PaintCone() { parts_.palette->PaintCone(parts_.meshRenderer.Get(), parts_.cone); }
 
 void Enemy::OnStart() {
   DisableRagdoll();

@@ -87,6 +87,8 @@ class Enemy : public engine::Component {
   void SetRunSpeed(int amountToIncrease, float increaseAmountInPercent);
   void GameOver();
   void Revive();
+  // Paints the cone in the palette the player has just chosen.
+  void PaintCone();
   void LevelCompleted();
 
   // The current state's name: Patrolling, Detection, Chasing, Attack, or none.

@@ -27,7 +27,7 @@ void EnemyChasingState::EntryState(Enemy&) {
   }
   _timer = 0.0f;
   if (engine::NavMeshAgent* agent = parts_.navMeshAgent.Get()) agent->SetSpeed(_runSpeed);
-  SetConeColor(parts_.meshRenderer.Get(), kConeColor);
+  SetConeColor(parts_, kConeColor, ConeState::Chasing);
   if (engine::Animator* animator = parts_.animator.Get()) {
     animator->SetBool(Animations::Attack, false);
     animator->SetBool(Animations::Idle, false);

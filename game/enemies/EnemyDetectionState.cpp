@@ -33,7 +33,7 @@ void EnemyDetectionState::EntryState(Enemy& enemy) {
     impressions->EnableImage();
     impressions->SetQuestionMark();
   }
-  SetConeColor(parts_.meshRenderer.Get(), _fovMeshColor);
+  SetConeColor(parts_, _fovMeshColor, ConeState::Detection);
   _rotationVector = TowardsHero(enemy);
   if (engine::Animator* animator = parts_.animator.Get()) {
     animator->SetBool(Animations::Attack, false);

@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/services/ColorPalette.h"
 
 namespace game {
 
@@ -23,6 +24,11 @@ struct EnemyParts {
   // Renders the cone; the states colour it.
   engine::Handle<engine::MeshRenderer> meshRenderer;
   engine::Handle<EnemyImpressions> enemyImpressions;
+  // The player's colour palette, when the content has one; it paints the cone over the states'
+  // own colours, and again whenever the player chooses another palette.
+  ColorPalette* palette = nullptr;
+  // The state the cone was last coloured for; the states, which read the parts, set it.
+  mutable ConeState cone = ConeState::Patrolling;
 };
 
 }  // namespace game

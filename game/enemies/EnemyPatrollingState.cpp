@@ -38,7 +38,7 @@ void EnemyPatrollingState::EntryState(Enemy&) {
   if (EnemyImpressions* impressions = parts_.enemyImpressions.Get()) impressions->DisableImage();
   _timer = 0.0f;
   if (engine::NavMeshAgent* agent = parts_.navMeshAgent.Get()) agent->SetSpeed(_patrolSpeed);
-  SetConeColor(parts_.meshRenderer.Get(), _fovMeshColor);
+  SetConeColor(parts_, _fovMeshColor, ConeState::Patrolling);
   if (engine::Animator* animator = parts_.animator.Get()) {
     animator->SetBool(Animations::Attack, false);
     animator->SetBool(Animations::Idle, true);

@@ -3,6 +3,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/FloatingJoystick.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyParts.h"
 #include "game/enemies/FieldOfView.h"
 #include "game/level/Prisoner.h"
 #include "game/player/PlayerDisguise.h"
@@ -43,8 +44,11 @@ bool ChaseWhatIsSeen(Enemy& enemy, const FieldOfView& fieldOfView) {
   return false;
 }
 
-void SetConeColor(engine::MeshRenderer* renderer, engine::Color color) {
+void SetConeColor(const EnemyParts& parts, engine::Color color, ConeState state) {
+  parts.cone = state;
+  engine::MeshRenderer* renderer = parts.meshRenderer.Get();
   if (engine::Material* material = renderer ? renderer->GetMaterial(0) : nullptr) material->SetColor(color);
+  if (parts.palette) parts.palette->PaintCone(renderer, state);
 }
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // What the patrolling and the detection states share: the hero's noise, whether a guard hears
 // it, and the sighting rule that starts a chase.
 
+#include <cstdint>
+
 #include "engine/core/Color.h"
 
 namespace engine {
@@ -14,6 +16,8 @@ namespace game {
 
 class Enemy;
 class FieldOfView;
+struct EnemyParts;
+enum class ConeState : std::uint8_t;
 class PlayerDisguise;
 
 // The hero's noise this frame, 0 to 1: the stick's deflection; with the stick at rest, the keys
@@ -29,7 +33,8 @@ bool HearsHero(const PlayerDisguise& disguise, const FieldOfView& fieldOfView,
 // chased. Returns whether a chase began; the caller's update ends there.
 bool ChaseWhatIsSeen(Enemy& enemy, const FieldOfView& fieldOfView);
 
-// The cone's colour, through its renderer's own material.
-void SetConeColor(engine::MeshRenderer* renderer, engine::Color color);
+// The cone's colour for a state, through its renderer's own material: the state's colour, or the
+// player's palette's colour and pattern for that state when there is a palette.
+void SetConeColor(const EnemyParts& parts, engine::Color color, ConeState state);
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/level/Prisoner.h"
 
+#include "engine/render/BlobShadow.h"
 #include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
 #include "game/flow/GameManager.h"
@@ -116,6 +117,8 @@ void Prisoner::CooldownAfterCapture() {
 void Prisoner::HideMesh() {
   for (const auto& handle : _allRenderers)
     if (engine::MeshRenderer* renderer = handle.Get()) renderer->SetEnabled(false);
+  // The freed prisoner has left in the car: no shadow stays behind on the ground.
+  if (auto* shadow = GetObject().GetComponent<engine::BlobShadow>()) shadow->SetEnabled(false);
 }
 
 void Prisoner::Traced(const char* what) {

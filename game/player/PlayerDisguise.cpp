@@ -1,5 +1,6 @@
 #include "game/player/PlayerDisguise.h"
 
+#include "engine/render/BlobShadow.h"
 #include "engine/scene/Engine.h"
 #include "game/flow/GameManager.h"
 #include "game/player/ColorChangeWall.h"
@@ -43,6 +44,9 @@ void PlayerDisguise::HideMesh() {
   Raise(OnHiding, "OnHiding");
   for (const auto& renderer : _renderers)
     if (renderer) renderer->SetEnabled(false);
+  // A shadow with no one above it would give the hidden hero away, and looks wrong as the car
+  // drives off with the hero in it.
+  if (auto* shadow = GetObject().GetComponent<engine::BlobShadow>()) shadow->SetEnabled(false);
 }
 
 void PlayerDisguise::ShowMesh() {
@@ -50,6 +54,7 @@ void PlayerDisguise::ShowMesh() {
   Raise(OnStopHiding, "OnStopHiding");
   for (const auto& renderer : _renderers)
     if (renderer) renderer->SetEnabled(true);
+  if (auto* shadow = GetObject().GetComponent<engine::BlobShadow>()) shadow->SetEnabled(true);
 }
 
 void PlayerDisguise::CheckFields(engine::FieldCheck& check) {

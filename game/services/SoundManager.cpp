@@ -45,7 +45,7 @@ void SoundManager::PlayStepSound(float volume) {
   step->SetVolume(volume * 0.5f);
   step->SetPitch(GetEngine().GetRandom().Range(0.9f, 1.1f));
   step->Play();
-  TracePlayed(*step);
+  TracePlayed(*step, volume);
 }
 
 void SoundManager::ToggleSound() { SoundSwitch::Toggle(GetEngine()); }
@@ -62,10 +62,12 @@ void SoundManager::SetupSound() {
     audio->Device().SetListenerVolume(SoundSwitch::IsOn() ? 1.0f : 0.0f);
 }
 
-void SoundManager::TracePlayed(const engine::AudioSource& source) {
+void SoundManager::TracePlayed(const engine::AudioSource& source, std::optional<float> stepVolume) {
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On() && source.Clip())
-    trace.Write("sound", {{"object", source.GetObject().Name()}, {"clip", source.Clip()->Name()}});
+  if (!trace.On() || !source.Clip()) return;
+  nlohmann::ordered_json fields = {{"object", source.GetObject().Name()}, {"clip", source.Clip()->Name()}};
+  if (stepVolume) fields["volume"] = engine::AsWritten(*stepVolume);
+  trace.Write("sound", fields);
 }
 
 }  // namespace game

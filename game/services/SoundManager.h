@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -39,7 +40,8 @@ class SoundManager : public engine::Component {
  private:
   void PlayUpgradeSound();
   void SetupSound();
-  void TracePlayed(const engine::AudioSource& source);
+  // A footstep carries the volume it was asked for.
+  void TracePlayed(const engine::AudioSource& source, std::optional<float> stepVolume = std::nullopt);
 
   // Entry i is the source of child i.
   std::vector<engine::Handle<engine::AudioSource>> _audioSources;

@@ -32,4 +32,21 @@ expect "switchyard: the car drives off" '"event":"car","object":"Car"'
 [ "$(echo "$out" | grep -c '"state":"LevelCompleted"')" = 1 ] || fail "switchyard: won more than once"
 echo "$out" | grep -q '"objectives"' && fail "switchyard: an open level sounded the objective"
 
+block=$(index_of Cellblock)
+from_level cellblock "$block"
+out=$("$sneak" --headless --frames 560 --trace --data-dir "$data/cellblock" --input "$here/cellblock_escape.input" 2>&1)
+expect "cellblock: the boot opens it" '"event":"scene","index":'"$block"',"name":"Cellblock"'
+expect "cellblock: its exit starts shut" '"event":"exit","open":false,"objective":"Prisoners"'
+freed=$(echo "$out" | grep '"what":"freed"' | sed 's/.*"object":"\([^"]*\)".*/\1/' | tr '\n' ,)
+[ "$freed" = "Prisoner 1,Prisoner 2,Prisoner 3," ] && echo "ok   cellblock: the three freed, once each" \
+  || fail "cellblock: the prisoners freed were $freed"
+opened=$(echo "$out" | grep -n '"event":"exit","open":true' | cut -d: -f1)
+last=$(echo "$out" | grep -n '"event":"prisoners","left":0' | cut -d: -f1)
+[ -n "$opened" ] && [ -n "$last" ] && [ "$opened" -gt "$last" ] && echo "ok   cellblock: the gates open on the last rescue" \
+  || fail "cellblock: the gates did not open after the last rescue"
+expect "cellblock: the objective sounds" '"event":"sound","object":"objectives"'
+echo "$out" | grep -q '"event":"capture"' && fail "cellblock: a guard caught someone on the way"
+expect "cellblock: won" '"event":"state","state":"LevelCompleted"'
+expect "cellblock: the car drives off" '"event":"car","object":"Car"'
+
 [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }

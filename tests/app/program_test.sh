@@ -138,6 +138,24 @@ left=$(echo "$out" | grep '"event":"prisoners"' | sed 's/.*"left":\([0-9]*\).*/\
 [ "$left" = "3 2 1 0 " ] || fail "the cellblock did not count 3, 2, 1, 0: $left"
 echo "$out" | grep -q '"event":"sight","object":"Guard 1","target":"Prisoner' || fail "no guard saw a freed prisoner: $out"
 
+# The guardhouse's weapons, as in its screenshots: a knife picked up kills Sentry from behind on
+# the frame of its use, its only stab leaves the hand empty at the clip's end, and the pistol
+# picked up next shoots Crosser from range, the kill landing on the shot a quarter second later.
+out=$("$sneak" --headless --scene 6 --frames 720 --trace --data-dir "$data" --input "$(dirname "$0")/guardhouse.input" 2>/dev/null)
+armed=$(echo "$out" | grep '"event":"weapon"\|"event":"shot"\|"event":"kill"\|"event":"state","state":"GameOver"' |
+  sed 's/^{"frame":[0-9]*,"event":"\([a-z]*\)",/\1 /; s/,"coins":[0-9]*//; s/[{}"]//g' | tr '\n' ';')
+expected="weapon object:Knife,what:pickup,type:Knife,uses:1;weapon object:Knife,what:equip,type:Knife,uses:1;\
+weapon object:Knife,what:use,type:Knife,uses:0,target:Sentry;kill object:Sentry;\
+weapon object:null,what:swap,type:null,uses:0;\
+weapon object:Pistol,what:pickup,type:Pistol,uses:3;weapon object:Pistol,what:equip,type:Pistol,uses:3;\
+weapon object:Pistol,what:use,type:Pistol,uses:2,target:Crosser;shot target:Crosser,killed:true;kill object:Crosser;"
+[ "$armed" = "$expected" ] || fail "the guardhouse's knife and pistol did not kill Sentry and Crosser as scripted: $armed"
+frame() { echo "$out" | grep "$1" | head -1 | sed 's/^{"frame":\([0-9]*\),.*/\1/'; }
+stab=$(frame '"what":"use","type":"Knife"'); fell=$(frame '"event":"kill","object":"Sentry"')
+[ -n "$stab" ] && [ "$stab" = "$fell" ] || fail "Sentry did not fall on the frame of the stab: $stab, $fell"
+aim=$(frame '"what":"use","type":"Pistol"'); hit=$(frame '"event":"shot"')
+[ -n "$aim" ] && [ -n "$hit" ] && [ $((hit - aim)) -eq 15 ] || fail "the pistol's kill did not land 15 frames after its use: $aim, $hit"
+
 # Level 1's coins, collected on a first launch: each pays once into the money in memory; nothing
 # is saved before the level is won.
 coins="$data/coins"

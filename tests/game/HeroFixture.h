@@ -24,17 +24,29 @@ class HeroFixture : public GameFixture {
 
   // objects: more root objects, as the items of a JSON list. A test that registers components
   // of its own calls Start first.
-  void LoadRoom(const std::string& objects = {}, engine::Vec3 heroAt = engine::Vec3{0.0f}) {
+  // heroOverrides: the hero copy's overrides, as in a scene file.
+  void LoadRoom(const std::string& objects = {}, engine::Vec3 heroAt = engine::Vec3{0.0f},
+                const std::string& heroOverrides = "{}") {
     if (!harness_) Start();
     const nlohmann::json at = {heroAt.x, heroAt.y, heroAt.z};
     harness_->LoadSceneText(R"({"objects": [
       {"template": "Services", "name": "Services"},
       {"name": "Context", "components": [{"type": "PlayerMovementInstaller", "_playerMovement": "Hero"}]},
       {"template": "Floor", "name": "Floor"},
-      {"template": "Hero", "name": "Hero", "position": )" + at.dump() + "}" +
+      {"template": "Hero", "name": "Hero", "position": )" + at.dump() + R"(, "overrides": )" + heroOverrides + "}" +
                                 (objects.empty() ? "" : ",\n" + objects) + "]}",
                             "room");
     Run(1);
+  }
+
+  // The message of the load error that such a room is refused with; empty when it loads.
+  std::string RoomFault(const std::string& objects, const std::string& heroOverrides = "{}") {
+    try {
+      LoadRoom(objects, engine::Vec3{0.0f}, heroOverrides);
+    } catch (const engine::LoadError& e) {
+      return e.what();
+    }
+    return {};
   }
 
   void Run(int frames) { harness_->Step(frames, kStep); }

@@ -36,10 +36,25 @@ class NeedsClock : public engine::Component {
   engine::Container* container_ = nullptr;
 };
 
+// A family of types that shares its base's fields and injection method.
+class Alarm : public engine::Component {
+ public:
+  template <class T>
+  static void Describe(engine::Fields<T>& f) {
+    f.Field("_ringAt", &Alarm::_ringAt);
+  }
+  void Construct(Clock& clock) { clock_ = &clock; }
+
+  float _ringAt = 0.0f;
+  Clock* clock_ = nullptr;
+};
+class LoudAlarm : public Alarm {};
+
 void Register(engine::Engine& e) {
   e.Registry().Add<Clock>("Clock");
   e.Registry().Add<ClockInstaller>("ClockInstaller");
   e.Registry().Add<NeedsClock>("NeedsClock");
+  e.Registry().Add<LoudAlarm>("LoudAlarm");
 }
 
 constexpr const char* kScene = R"({"objects": [
@@ -77,6 +92,16 @@ TEST_F(Injection, CopiesThroughTheContainerAreInjectedAndPlainCopiesAreNot) {
   engine::Object& plain = engine.Instantiate(t);
   EXPECT_EQ(Journal(), (std::vector<std::string>{"T.created", "T.enabled"}));
   EXPECT_EQ(plain.GetComponent<NeedsClock>()->clock_, nullptr);
+}
+
+TEST_F(Injection, ATypeTakesTheFieldsAndTheInjectionMethodOfItsBase) {
+  h.LoadSceneText(R"({"objects": [
+    {"name": "Context", "components": [{"type": "ClockInstaller", "_clock": "Clock"}]},
+    {"name": "Clock", "components": [{"type": "Clock"}]},
+    {"name": "Bell", "components": [{"type": "LoudAlarm", "_ringAt": 7.5}]}]})");
+  const auto* bell = h.Get<LoudAlarm>("Bell");
+  EXPECT_EQ(bell->_ringAt, 7.5f);
+  EXPECT_EQ(bell->clock_, h.Get<Clock>("Clock"));
 }
 
 TEST_F(Injection, AnUnboundServiceIsALoadErrorNamingTheComponentAndTheType) {

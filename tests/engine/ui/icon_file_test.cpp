@@ -20,7 +20,7 @@ TEST(IconFiles, TheGameShipsEveryIconItsScreensUse) {
   std::vector<std::string_view> names = library->Names();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string_view>{
-                       "Close", "Coin", "ExclamationMark", "GuardCounter", "Heart", "JoystickBase", "JoystickKnob",
+                       "AttackRange", "Close", "Coin", "ExclamationMark", "GuardCounter", "Heart", "JoystickBase", "JoystickKnob",
                        "Knife", "Lock", "Pip", "Pistol", "PointerArrow", "PrisonerCounter", "QuestionMark", "Restart",
                        "Rifle", "RoundedPanel", "Settings", "SoundOff", "SoundOn", "TutorialHand", "Video",
                        "WhiteCircle", "WhiteSquare"}));

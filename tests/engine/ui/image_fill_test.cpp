@@ -97,4 +97,23 @@ TEST_F(FillTest, AStraightFillCutsFromItsOrigin) {
   EXPECT_FALSE(Covers({50, 65}));
 }
 
+// Seen at a slant (here the far side, higher up, shrinks toward the origin), two triangles would
+// put the picture's middle on the middle of their shared diagonal; the image is drawn as a grid,
+// so the middle of its picture is where the middle of its rectangle is seen.
+TEST_F(FillTest, AnImageSeenInPerspectiveKeepsItsPictureInPlace) {
+  engine::Mat4 slant{1.0f};
+  slant[1][3] = 0.01f;  // w = 1 + y / 100
+  engine::UIImage plain;
+  plain.Populate(list, {&slant, {{0, 0}, {100, 100}}, engine::Color::White(), 1.0f});
+  bool middle = false;
+  for (const engine::UIVertex& v : list.Vertices())
+    if (std::abs(v.uv.x - 0.5f) < 1e-5f && std::abs(v.uv.y - 0.5f) < 1e-5f) {
+      middle = true;
+      EXPECT_NEAR(v.position.x, 50.0f / 1.5f, 1e-3f);
+      EXPECT_NEAR(v.position.y, 50.0f / 1.5f, 1e-3f);
+    }
+  EXPECT_TRUE(middle);
+  EXPECT_NEAR(Area(), 0.375f, 1e-4f) << "the whole of the seen corners (0, 0), (100, 0), (50, 50), (0, 50)";
+}
+
 }  // namespace

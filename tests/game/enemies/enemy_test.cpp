@@ -10,6 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerResources.h"
 #include "game/player/Animations.h"
+#include "game/services/ColorPalette.h"
 
 namespace {
 
@@ -249,6 +250,27 @@ TEST_F(Guards, WithinReachAChaseTurnsIntoAnAttackThatLastsAsLongAsTheStateTheGua
     RunFor(c.length + 0.5f);
     EXPECT_EQ(FrameOfState("Guard", "Patrolling", began + 1) - began, static_cast<std::uint64_t>(FramesUntilAbove(c.length)));
   }
+}
+
+// ---- The cone's colours ------------------------------------------------------------------------
+
+// The yard's palettes are "Standard" and "Dim" (tests/fixtures/guards/data/Palettes.json): the
+// cone wears the palette's colour and pattern of the guard's state, and a palette chosen in
+// play repaints it at once.
+TEST_F(Guards, TheConeWearsThePalettesColourOfTheGuardsStateAndFollowsTheChoice) {
+  LoadYard(BlindGuard("Guard", kAt, kOnePoint), {0, 0, -12});
+  Run(2);
+  game::Enemy& guard = GuardNamed("Guard");
+  const engine::Material& cone = *harness_->Get<engine::MeshRenderer>("Enemies/Guard/Cone")->GetMaterial(0);
+  EXPECT_EQ(cone.GetColor(), (engine::Color{1, 1, 0, 128.0f / 255.0f}));
+  EXPECT_EQ(cone.GetPattern(), engine::Material::Pattern::None);
+  Chase(guard, Hero());
+  EXPECT_EQ(cone.GetColor(), (engine::Color{1, 0, 0, 0.2f}));
+  EXPECT_EQ(cone.GetPattern(), engine::Material::Pattern::Diagonal);
+  game::ColorPalette& palette = *GetEngine().GetSystem<game::ColorPalette>();
+  palette.Choose(palette.Find("Dim"));
+  EXPECT_NEAR(cone.GetColor().r, 0x33 / 255.0f, 1e-4f) << "the chase's colour in the palette chosen";
+  EXPECT_EQ(cone.GetPattern(), engine::Material::Pattern::Diagonal);
 }
 
 // ---- The level's end and the revive ------------------------------------------------------------

@@ -126,12 +126,8 @@ class Faults : public Touches, public ::testing::WithParamInterface<FaultCase> {
 
 TEST_P(Faults, AColourTableWithoutOneMaterialPerColourIsALoadError) {
   const FaultCase& c = GetParam();
-  try {
-    LoadRoom(c.object);
-    FAIL() << "expected a load error";
-  } catch (const engine::LoadError& e) {
-    EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
-  }
+  const std::string fault = RoomFault(c.object);
+  EXPECT_NE(fault.find(c.message), std::string::npos) << fault;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 
 #include "../HeroFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/LoadError.h"
 #include "game/flow/GameManager.h"
@@ -171,6 +172,7 @@ TEST_F(Prisoners, EveryPrisonerVanishesWhenTheLevelIsCompleted) {
   for (int n = 1; n <= 3; ++n) {
     EXPECT_FALSE(Part(n, "Model/Body").GetComponent<engine::MeshRenderer>()->EnabledSelf()) << n;
     EXPECT_FALSE(Part(n, "Cage").GetComponent<engine::MeshRenderer>()->EnabledSelf()) << n;
+    EXPECT_FALSE(PrisonerNo(n).GetObject().GetComponent<engine::BlobShadow>()->EnabledSelf()) << n << ": its shadow stays";
   }
 }
 

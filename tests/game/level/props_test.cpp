@@ -24,6 +24,12 @@ using Names = std::vector<std::string>;
 constexpr const char* kSwitchArrow = R"({"name": "Switch Arrow", "components": [{"type": "UIRect"}],
                                           "children": [{"name": "Icon", "components": [{"type": "UIRect"}]}]})";
 
+// The clips played, the hero's footsteps left out.
+Names WithoutFootsteps(Names clips) {
+  std::erase(clips, "footstep");
+  return clips;
+}
+
 std::string SwitchAt(Vec3 at, const char* door = "Shutter Door") {
   return R"({"template": "Switch", "name": "Switch", "position": [)" + std::to_string(at.x) + ", 0, " +
          std::to_string(at.z) + R"(], "overrides": {"": {"DoorDistance": {"_animator": ")" + door +
@@ -77,7 +83,7 @@ TEST_F(RemoteDoors, AnOpenDoorTouchedAgainStaysSilentAndItsSwitchActsOnce) {
   Remote().Interact();
   Run(30);
   EXPECT_EQ(opened, 1) << "the door's event comes once";
-  EXPECT_EQ(Traced("sound", "clip"), Names{"shutter"}) << "the door's sound plays once";
+  EXPECT_EQ(WithoutFootsteps(Traced("sound", "clip")), Names{"shutter"}) << "the door's sound plays once";
   EXPECT_EQ(TraceLines("remote").size(), 1u);
   EXPECT_EQ(Lever().CurrentStateName(), "Open");
   EXPECT_FALSE(Lever().GetBool(game::Animations::Open)) << "no second pull waits on the lever";
@@ -113,7 +119,7 @@ TEST_F(Destructibles, WalkingIntoABushTwiceRustlesItTwiceAndPushesTheLooseBodies
   EXPECT_LT(FastestStoneAway(Key::Left, 45), 0.05f) << "walking away throws nothing";
   EXPECT_GT(FastestStoneAway(Key::Right, 40), 0.3f) << "the second touch throws it again";
 
-  EXPECT_EQ(Traced("sound", "clip"), (Names{"leaves", "leaves"}));
+  EXPECT_EQ(WithoutFootsteps(Traced("sound", "clip")), (Names{"leaves", "leaves"}));
   const std::vector<std::string> destroyed = TraceLines("destroyed");
   ASSERT_EQ(destroyed.size(), 2u) << "kicking the clumps about breaks nothing more";
   // First the stone and the bush's own clumps; then the stone and whatever clumps lie near.
@@ -132,7 +138,7 @@ TEST_F(Destructibles, ACrateStopsTheHeroUntilItSplintersIntoPlanks) {
   LoadLevel(R"({"template": "Crate", "name": "Crate", "position": [3, 0, 0]})");
   Walk(Key::Right, 60);
   EXPECT_GT(Hero().GetTransform().Position().x, 3.0f) << "the broken crate lets the hero through";
-  EXPECT_EQ(Traced("sound", "clip"), Names{"crate"});
+  EXPECT_EQ(WithoutFootsteps(Traced("sound", "clip")), Names{"crate"});
   EXPECT_EQ(nlohmann::json::parse(TraceLines("destroyed").at(0))["pushed"], 5) << "its five planks";
   EXPECT_FALSE(harness_->Find("Crate/Crate/Whole")->ActiveSelf());
 }

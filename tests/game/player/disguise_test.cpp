@@ -2,6 +2,7 @@
 // blends, and the end of the level.
 
 #include "../HeroFixture.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
@@ -146,6 +147,7 @@ TEST_F(Camouflage, AHidingSpotBlendsInWhileTheHeroIsInsideAndOutWhenItLeaves) {
   Run(80);
   EXPECT_FALSE(Disguise().IsHiding()) << "walked through and out the other side";
   EXPECT_TRUE(Renderer("Hero/Model/Body").EnabledSelf());
+  EXPECT_TRUE(Disguise().GetObject().GetComponent<engine::BlobShadow>()->EnabledSelf()) << "out of hiding, the shadow is back";
   EXPECT_FLOAT_EQ(spot.GetFloat(engine::Material::kBlend), 0.0f);
 }
 
@@ -154,6 +156,7 @@ TEST_F(Camouflage, AfterTheLevelIsCompletedTheHeroIsHiddenAndUnseen) {
   game::GameManager::ChangeGameState(game::GameState::LevelCompleted);
   EXPECT_TRUE(Disguise().IsHiding());
   EXPECT_FALSE(Renderer("Hero/Model/Body").EnabledSelf());
+  EXPECT_FALSE(Disguise().GetObject().GetComponent<engine::BlobShadow>()->EnabledSelf()) << "the shadow stays behind";
   EXPECT_EQ(DisguiseEvents(), (Events{"OnHiding"}));
 }
 
