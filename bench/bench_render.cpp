@@ -1,5 +1,6 @@
-// Frame cost of the renderer on a busy level, off screen at 540 x 960: 200 boxes, 20
-// characters (body, head, blob shadow) and 20 vision cones, seen from the game's camera.
+// Frame cost of the renderer off screen at 540 x 960, shadow pass included: on a busy level of
+// 200 boxes, 20 characters (body, head, blob shadow) and 20 vision cones, seen from the game's
+// camera; and on each shipped level as the game plays it, with its draw calls.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -9,12 +10,14 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "engine/app/EngineSetup.h"
 #include "engine/app/Harness.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/GameComponents.h"
 
 namespace {
 
@@ -35,11 +38,13 @@ std::string Renderer(const char* mesh, const char* material) {
   return s;
 }
 
-std::string BusyLevel() {
+// With shadows off the sun draws no shadow map: the difference is the shadow pass's cost.
+std::string BusyLevel(bool shadows) {
   std::string s = R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "position": [0, 22, -16], "rotation": [55, 0, 0],
      "components": [{"type": "Camera"}]},
-    {"name": "Sun", "rotation": [60, 30, 0], "components": [{"type": "Light"}]},
+    {"name": "Sun", "rotation": [60, 30, 0], "components": [{"type": "Light", "_shadowStrength": )" +
+                  std::string(shadows ? "1" : "0") + R"(}]},
     {"name": "Floor", "scale": [4, 1, 4], "components": [)" + Renderer("Plane", "Floor") + "]}";
   Random random(7);
   for (int i = 0; i < 200; ++i) {
@@ -86,7 +91,7 @@ void BuildCone(Mesh& mesh, float phase) {
 
 class BusyScene {
  public:
-  BusyScene() {
+  explicit BusyScene(bool shadows) {
     Window::Settings settings;
     settings.offscreen = true;
     std::string error;
@@ -97,7 +102,7 @@ class BusyScene {
       RegisterRenderAssets(engine.GetAssets());
       engine.AddSystem<RenderSystem>(engine, window_.get());
     });
-    harness_->LoadSceneText(BusyLevel(), "busy");
+    harness_->LoadSceneText(BusyLevel(shadows), "busy");
     for (int i = 0; i < 20; ++i) {
       auto mesh = std::make_shared<Mesh>("View Mesh");
       mesh->SetDynamic(true);
@@ -131,13 +136,14 @@ void Report(benchmark::State& state, const Renderer::Stats& stats, std::uint64_t
   state.counters["allocs_per_frame"] =
       static_cast<double>(allocationsInLoop) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
   state.counters["instances"] = stats.instances;
   state.counters["triangles"] = stats.triangles;
   state.counters["culled"] = stats.culled;
 }
 
 void BM_BusyLevelFrame(benchmark::State& state) {
-  BusyScene scene;
+  BusyScene scene(state.range(0) != 0);
   if (!scene.Ready()) {
     state.SkipWithError("no GL context off screen");
     return;
@@ -147,10 +153,10 @@ void BM_BusyLevelFrame(benchmark::State& state) {
   for (auto _ : state) scene.Frame(-1.0f);
   Report(state, scene.Stats(), bench::Allocations() - before);
 }
-BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyLevelFrame)->ArgName("shadows")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_BusyLevelFrameWithConeRebuilds(benchmark::State& state) {
-  BusyScene scene;
+  BusyScene scene(true);
   if (!scene.Ready()) {
     state.SkipWithError("no GL context off screen");
     return;
@@ -162,6 +168,38 @@ void BM_BusyLevelFrameWithConeRebuilds(benchmark::State& state) {
   Report(state, scene.Stats(), bench::Allocations() - before);
 }
 BENCHMARK(BM_BusyLevelFrameWithConeRebuilds)->Unit(benchmark::kMillisecond);
+
+// A shipped level, by its build index, with the whole game running in an offscreen window; the
+// frames after the level has settled, the hero standing still.
+void BM_ShippedLevelFrame(benchmark::State& state) {
+  engine::Harness h(EngineOptions{}, [](Engine& e) {
+    InstallEngine(e, {.window = true, .offscreen = true});
+    game::InstallGame(e);
+  });
+  Engine& e = h.GetEngine();
+  const RenderSystem* system = e.GetSystem<RenderSystem>();
+  if (system == nullptr || !system->CanDraw()) {
+    state.SkipWithError("no GL context off screen");
+    return;
+  }
+  e.LoadBuild();
+  const int index = static_cast<int>(state.range(0));
+  if (index >= e.SceneCount()) {
+    state.SkipWithError("the build has no such scene");
+    return;
+  }
+  state.SetLabel(e.ScenePath(index));
+  e.LoadSceneNow(index);
+  h.Step(30);
+  glFinish();
+  const auto before = bench::Allocations();
+  for (auto _ : state) {
+    h.Step();
+    glFinish();
+  }
+  Report(state, system->LastFrame(), bench::Allocations() - before);
+}
+BENCHMARK(BM_ShippedLevelFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -54,6 +54,7 @@
 #include "game/ui/MoneyCounterUI.h"
 #include "game/ui/PauseMenu.h"
 #include "game/ui/RestartButton.h"
+#include "game/ui/ResultPanal.h"
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIIconPointer.h"
 #include "game/ui/UIManager.h"
@@ -125,6 +126,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<UIManager>("UIManager");
   registry.Add<LosePanal>("LosePanal");
   registry.Add<WinPanal>("WinPanal");
+  registry.Add<ResultPanal>("ResultPanal");
   registry.Add<MoneyCounterUI>("MoneyCounterUI");
   registry.Add<Pool>("Pool");
   registry.Add<PoolObject>("PoolObject");

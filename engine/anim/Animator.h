@@ -16,7 +16,8 @@ class AnimationSystem;
 
 // Plays an animator controller on its object. The animation system advances every enabled
 // animator once a frame; clip events call the operation of that name on every component of
-// this object that declares one. Switching the component off holds the animation where it is.
+// this object that declares one. Switching the component off holds the animation where it is;
+// Restart plays it from the start.
 class Animator : public Component {
  public:
   static void Describe(Fields<Animator>& f) { f.Field("_controller", &Animator::_controller); }
@@ -51,6 +52,11 @@ class Animator : public Component {
   AnimatorPose Pose(int layer = 0) const { return playback_.Pose(layer); }
   std::span<const AnimatorController::Clip> Clips() const { return playback_.Clips(); }
   float ClipLength(std::string_view name) const { return playback_.ClipLength(name); }
+
+  // Plays again from the start, as when it came alive: every layer in its default state at its
+  // beginning, every parameter at its default. A pooled object shown anew starts its animation
+  // over this way.
+  void Restart() { playback_.Restart(); }
 
   // Called by the animation system once a frame while the animator is enabled.
   void Step(float dt);

@@ -129,11 +129,14 @@ const std::string& JsonCursor::String() const {
 float JsonCursor::Float(float min, float max) const {
   if (!IsNumber()) FailExpected(FloatRange(min, max));
   const double value = value_->get<double>();
-  if (!(value >= static_cast<double>(min) && value <= static_cast<double>(max))) {
-    const bool unbounded = min <= -kFloatMax && max >= kFloatMax;
+  const bool unbounded = min <= -kFloatMax && max >= kFloatMax;
+  if (!(value >= -static_cast<double>(kFloatMax) && value <= static_cast<double>(kFloatMax)))
     FailExpected(unbounded ? "a number within the range of a float" : FloatRange(min, max));
-  }
-  return static_cast<float>(value);
+  // Compared as the float it is kept as, so that a bound written in the same file as the value
+  // (an event at the end of a clip of 0.9 s) holds for the same text.
+  const float kept = static_cast<float>(value);
+  if (!(kept >= min && kept <= max)) FailExpected(FloatRange(min, max));
+  return kept;
 }
 
 double JsonCursor::Double() const {

@@ -193,6 +193,9 @@ std::optional<StaticBoxGrid::Hit> StaticBoxGrid::Cast(Vec3 origin, Vec3 unit, fl
 void StaticBoxGrid::Gather(Vec3 centre, float reach, std::uint32_t mask, std::vector<Candidate>& out) const {
   out.clear();
   if (boxes_.empty()) return;
+  // Each box is taken once at most: room for all of them at the first gathering, and a walking
+  // cone never grows the list again when it comes near more boxes than before.
+  out.reserve(boxes_.size());
   NextStamp();
   const auto take = [&](int index) {
     const auto i = static_cast<std::size_t>(index);

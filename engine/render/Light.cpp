@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/FieldCheck.h"
 
 namespace engine {
 
@@ -11,7 +12,14 @@ Lighting Light::GetLighting() const {
   l.sunColor = _sunColor;
   l.skyColor = _skyColor;
   l.groundColor = _groundColor;
+  l.shadowStrength = _shadowStrength;
+  l.shadowDistance = _shadowDistance;
   return l;
+}
+
+void Light::CheckFields(FieldCheck& check) {
+  if (!(_shadowStrength >= 0.0f && _shadowStrength <= 1.0f)) check.Fail("_shadowStrength", "must lie between 0 and 1");
+  if (!(_shadowDistance > 0.0f)) check.Fail("_shadowDistance", "must be above 0");
 }
 
 void Light::OnEnabled() {

@@ -21,8 +21,20 @@ namespace engine {
 //   Stripes     _BaseColor, _ColorB, _Blend, _StripeWidth: lit; _BaseColor with faint diagonal
 //               stripes _StripeWidth metres wide (along a world axis) at _Blend 0, moving to a
 //               plain _ColorB as _Blend rises to 1. The hiding spots wear it.
+//   Cone        _BaseColor, _EdgeOpacity, _EdgeWidth: flat, for a fan whose vertex 0 is its
+//               apex (the vision cones): filled at the alpha of _BaseColor, its far edge a line
+//               _EdgeWidth screen points wide at _EdgeOpacity, so the cone's reach reads
+//               however faint its fill.
+// Lit surfaces also read _GridColor and _GridSize: on faces turned up, thin lines of that
+// colour, as strong as its alpha, every _GridSize metres along the world's X and Z (2 when not
+// set): the floor's tiles, which show scale and depth on a plain floor.
+// Lit and Stripes surfaces also read _TopColor (faces turned up show it instead of their own
+// colour: the caps of walls) and _RimColor (light along the outline as the camera sees it,
+// as strong as its alpha: characters read over any floor). Every shader reads _FlashColor, a
+// colour the surface turns toward by its alpha (a hit, a warning).
 // A transparent surface takes its opacity from the alpha of _BaseColor (and of _ColorB as it
-// blends in) and is drawn after the opaque ones, farthest first.
+// blends in) and is drawn after the opaque ones, farthest first. Opaque surfaces throw
+// shadows and receive them; flat ones (Unlit, Cone) receive none.
 //
 // Any shader also draws a pattern when _Pattern names one (a Pattern as a number; 0 none): marks
 // of a repeat _PatternScale metres long (0.5 when not set) laid on the surface along the world
@@ -31,7 +43,7 @@ namespace engine {
 // marks thin the colour out instead. Patterns tell surfaces apart without their hue.
 class Material {
  public:
-  enum class Shader : std::uint8_t { Lit, Unlit, Stripes };
+  enum class Shader : std::uint8_t { Lit, Unlit, Stripes, Cone };
   enum class Surface : std::uint8_t { Opaque, Transparent };
 
   static constexpr std::int32_t kBaseColor = HashName("_BaseColor");
@@ -39,6 +51,16 @@ class Material {
   static constexpr std::int32_t kBlend = HashName("_Blend");
   static constexpr std::int32_t kStripeWidth = HashName("_StripeWidth");
   static constexpr float kDefaultStripeWidth = 1.0f / 3.0f;  // metres
+  static constexpr std::int32_t kTopColor = HashName("_TopColor");
+  static constexpr std::int32_t kRimColor = HashName("_RimColor");
+  static constexpr std::int32_t kFlashColor = HashName("_FlashColor");
+  static constexpr std::int32_t kEdgeOpacity = HashName("_EdgeOpacity");
+  static constexpr std::int32_t kEdgeWidth = HashName("_EdgeWidth");
+  static constexpr float kDefaultEdgeOpacity = 0.9f;
+  static constexpr float kDefaultEdgeWidth = 2.0f;  // screen points
+  static constexpr std::int32_t kGridColor = HashName("_GridColor");
+  static constexpr std::int32_t kGridSize = HashName("_GridSize");
+  static constexpr float kDefaultGridSize = 2.0f;  // metres
 
   // Starts white; Stripes also starts with a white _ColorB at _Blend 0 and stripes of the
   // default width.

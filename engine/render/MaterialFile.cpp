@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 constexpr std::pair<const char*, Material::Shader> kShaders[] = {
-    {"Lit", Material::Shader::Lit}, {"Unlit", Material::Shader::Unlit}, {"Stripes", Material::Shader::Stripes}};
+    {"Lit", Material::Shader::Lit}, {"Unlit", Material::Shader::Unlit}, {"Stripes", Material::Shader::Stripes},
+    {"Cone", Material::Shader::Cone}};
 constexpr std::pair<const char*, Material::Surface> kSurfaces[] = {{"Opaque", Material::Surface::Opaque},
                                                                    {"Transparent", Material::Surface::Transparent}};
 
@@ -30,6 +31,11 @@ Material ReadMaterialFile(std::string_view text, const std::string& file, std::s
     for (const JsonCursor& f : floats->Members()) material.SetFloat(f.Key(), f.Float());
   if (material.GetShader() == Material::Shader::Stripes && !(material.GetFloat(Material::kStripeWidth) > 0.0f))
     in.Member("floats").FailAt("_StripeWidth", "must be above 0");
+  if (material.HasFloat(Material::kEdgeOpacity) &&
+      !(material.GetFloat(Material::kEdgeOpacity) >= 0.0f && material.GetFloat(Material::kEdgeOpacity) <= 1.0f))
+    in.Member("floats").FailAt("_EdgeOpacity", "must lie between 0 and 1");
+  if (material.HasFloat(Material::kEdgeWidth) && !(material.GetFloat(Material::kEdgeWidth) >= 0.0f))
+    in.Member("floats").FailAt("_EdgeWidth", "must be 0 or more");
   return material;
 }
 

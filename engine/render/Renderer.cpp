@@ -28,7 +28,10 @@ constexpr GLuint kPosition = 0;
 constexpr GLuint kNormal = 1;
 constexpr GLuint kColor = 1;
 constexpr GLuint kFirstInstanceAttribute = 2;
-constexpr GLuint kInstanceAttributes = 8;  // four matrix columns, two colours, the parameters, the pattern
+// Four matrix columns, two colours, the parameters, the top colour, the rim, the flash, the edge,
+// the grid, the pattern.
+constexpr GLuint kInstanceAttributes = 13;
+constexpr GLint kShadowMapUnit = 0;
 
 struct Program {
   GLuint id = 0;
@@ -39,6 +42,13 @@ struct Program {
   GLint groundColor = -1;
   GLint cameraRight = -1;
   GLint cameraUp = -1;
+  GLint cameraPosition = -1;
+  GLint worldToShadow = -1;
+  GLint shadowNormalOffset = -1;
+  GLint shadowMap = -1;
+  GLint shadowStrength = -1;
+  GLint shadowTexel = -1;
+  GLint pointSize = -1;
 };
 
 bool Link(Program& program, const char* vertex, const char* fragment, std::string& error) {
@@ -51,6 +61,13 @@ bool Link(Program& program, const char* vertex, const char* fragment, std::strin
   program.groundColor = glGetUniformLocation(program.id, "uGroundColor");
   program.cameraRight = glGetUniformLocation(program.id, "uCameraRight");
   program.cameraUp = glGetUniformLocation(program.id, "uCameraUp");
+  program.cameraPosition = glGetUniformLocation(program.id, "uCameraPosition");
+  program.worldToShadow = glGetUniformLocation(program.id, "uWorldToShadow");
+  program.shadowNormalOffset = glGetUniformLocation(program.id, "uShadowNormalOffset");
+  program.shadowMap = glGetUniformLocation(program.id, "uShadowMap");
+  program.shadowStrength = glGetUniformLocation(program.id, "uShadowStrength");
+  program.shadowTexel = glGetUniformLocation(program.id, "uShadowTexel");
+  program.pointSize = glGetUniformLocation(program.id, "uPointSize");
   return true;
 }
 
@@ -90,6 +107,10 @@ struct Renderer::Gpu {
   Program surface;
   Program sprite;
   Program line;
+  Program depth;
+  GLuint shadowMap = 0;  // the depth texture, made when a frame first asks for shadows
+  GLuint shadowFramebuffer = 0;
+  int shadowMapSize = 0;
   GLuint instanceBuffer = 0;
   std::size_t instanceBytes = 0;
   GLuint lineVao = 0;
@@ -109,6 +130,36 @@ struct Renderer::Gpu {
     glDeleteProgram(surface.id);
     glDeleteProgram(sprite.id);
     glDeleteProgram(line.id);
+    glDeleteProgram(depth.id);
+    if (shadowFramebuffer != 0) glDeleteFramebuffers(1, &shadowFramebuffer);
+    if (shadowMap != 0) glDeleteTextures(1, &shadowMap);
+  }
+
+  // A depth texture compared on lookup, filtered so that each lookup already blends four
+  // texels: soft shadow edges at the cost of a few lookups.
+  void EnsureShadowMap(int size) {
+    if (shadowMap != 0 && shadowMapSize == size) return;
+    if (shadowMap == 0) {
+      glGenTextures(1, &shadowMap);
+      glGenFramebuffers(1, &shadowFramebuffer);
+    }
+    shadowMapSize = size;
+    glBindTexture(GL_TEXTURE_2D, shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
   }
 
   static void Release(MeshBuffers& m) {
@@ -186,7 +237,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
   Gpu& g = *r->gpu_;
   if (!Link(g.surface, shaders::kSurfaceVertex, shaders::kSurfaceFragment, error) ||
       !Link(g.sprite, shaders::kSpriteVertex, shaders::kSpriteFragment, error) ||
-      !Link(g.line, shaders::kLineVertex, shaders::kLineFragment, error)) {
+      !Link(g.line, shaders::kLineVertex, shaders::kLineFragment, error) ||
+      !Link(g.depth, shaders::kDepthVertex, shaders::kDepthFragment, error)) {
     return nullptr;
   }
   glGenBuffers(1, &g.instanceBuffer);
@@ -209,10 +261,18 @@ Renderer::~Renderer() = default;
 
 void Renderer::BeginFrame(const CameraView& camera, Color clearColor, int pixelWidth, int pixelHeight) {
   camera_ = camera;
+  shadows_ = lighting_.shadowStrength > 0.0f;
+  if (shadows_) {
+    ShadowView::Settings settings;
+    settings.distance = lighting_.shadowDistance;
+    shadow_ = ShadowView::Fit(camera_, lighting_.sunDirection, settings);
+  }
+  pixelWidth_ = std::max(pixelWidth, 1);
+  pixelHeight_ = std::max(pixelHeight, 1);
   instances_.clear();
   opaque_.clear();
   transparent_.clear();
-  shadows_.clear();
+  blobs_.clear();
   lines_.clear();
   stats_ = {};
   inFrame_ = true;
@@ -226,7 +286,7 @@ void Renderer::BeginFrame(const CameraView& camera, Color clearColor, int pixelW
     }
   }
 
-  glViewport(0, 0, std::max(pixelWidth, 1), std::max(pixelHeight, 1));
+  glViewport(0, 0, pixelWidth_, pixelHeight_);
   glDepthMask(GL_TRUE);
   glClearColor(clearColor.r, clearColor.g, clearColor.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -255,7 +315,7 @@ void Renderer::Queue(std::vector<Item>& items, const Item& item, const Instance&
   Item queued = item;
   queued.first = static_cast<std::uint32_t>(instances_.size());
   queued.count = 1;
-  queued.order = static_cast<std::uint32_t>(opaque_.size() + transparent_.size() + shadows_.size());
+  queued.order = static_cast<std::uint32_t>(opaque_.size() + transparent_.size() + blobs_.size());
   instances_.push_back(instance);
   items.push_back(queued);
 }
@@ -265,7 +325,10 @@ void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
   const Mesh::Bounds& b = mesh.GetBounds();
   const Vec3 centre{model * Vec4{b.Centre(), 1.0f}};
   const float scale = std::max({glm::length(Vec3{model[0]}), glm::length(Vec3{model[1]}), glm::length(Vec3{model[2]})});
-  if (!camera_.SeesSphere(centre, b.Radius() * scale)) {
+  const float radius = b.Radius() * scale;
+  const bool transparent = material.GetSurface() == Material::Surface::Transparent;
+  const bool seen = camera_.SeesSphere(centre, radius);
+  if (!seen && (transparent || !shadows_ || !shadow_.MayCast(centre, radius))) {
     ++stats_.culled;
     return;
   }
@@ -275,12 +338,28 @@ void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
   inst.colorA = ToVec4(material.GetColor(Material::kBaseColor));
   inst.colorB = inst.colorA;
   inst.params = Vec4{0.0f};
+  inst.top = Vec4{0.0f};
+  inst.rim = ToVec4(material.GetColor(Material::kRimColor));
+  inst.flash = ToVec4(material.GetColor(Material::kFlashColor));
+  inst.edge = Vec4{0.0f};
+  inst.grid = Vec4{0.0f};
+  if (material.HasColor(Material::kTopColor)) inst.top = Vec4{Vec3{ToVec4(material.GetColor(Material::kTopColor))}, 1.0f};
   inst.pattern = PatternOf(material);
   switch (material.GetShader()) {
     case Material::Shader::Lit:
+      if (material.HasColor(Material::kGridColor)) {
+        inst.grid = ToVec4(material.GetColor(Material::kGridColor));
+        const float size = material.GetFloat(Material::kGridSize);
+        inst.params.w = size > 0.0f ? size : Material::kDefaultGridSize;
+      }
       break;
     case Material::Shader::Unlit:
       inst.params.z = 1.0f;
+      break;
+    case Material::Shader::Cone:
+      inst.params.z = 1.0f;
+      inst.edge = Vec4{std::clamp(FloatOr(material, Material::kEdgeOpacity, Material::kDefaultEdgeOpacity), 0.0f, 1.0f),
+                       std::max(FloatOr(material, Material::kEdgeWidth, Material::kDefaultEdgeWidth), 0.0f), 1.0f, 0.0f};
       break;
     case Material::Shader::Stripes: {
       inst.colorB = ToVec4(material.GetColor(Material::kColorB));
@@ -299,7 +378,7 @@ void Renderer::DrawMesh(const Mesh& mesh, int submesh, const Material& material,
   // A mirroring placement turns the winding around; such instances are drawn on their own.
   item.mirrored = glm::determinant(glm::mat3{model}) < 0.0f;
   item.depth = glm::dot(centre - camera_.Position(), camera_.Forward());
-  const bool transparent = material.GetSurface() == Material::Surface::Transparent;
+  item.castOnly = !seen;
   if (!transparent) inst.colorA.a = inst.colorB.a = 1.0f;
   Queue(transparent ? transparent_ : opaque_, item, inst);
 }
@@ -312,10 +391,10 @@ void Renderer::DrawBlobShadow(Vec3 ground, float radius, float opacity) {
   inst.colorA = Vec4{0.0f, 0.0f, 0.0f, std::clamp(opacity, 0.0f, 1.0f)};
   inst.colorB = inst.colorA;
   inst.params = Vec4{0.0f};
-  inst.pattern = Vec4{0.0f};
+  inst.top = inst.rim = inst.flash = inst.edge = inst.grid = inst.pattern = Vec4{0.0f};
   Item item;
   item.slot = gpu_->quadSlot;
-  Queue(shadows_, item, inst);
+  Queue(blobs_, item, inst);
 }
 
 void Renderer::DrawParticles(const ParticleEmitter& emitter) {
@@ -323,7 +402,7 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter) {
   Item item;
   item.slot = gpu_->quadSlot;
   item.first = static_cast<std::uint32_t>(instances_.size());
-  item.order = static_cast<std::uint32_t>(opaque_.size() + transparent_.size() + shadows_.size());
+  item.order = static_cast<std::uint32_t>(opaque_.size() + transparent_.size() + blobs_.size());
   Vec3 centre{0.0f};
   for (const ParticleEmitter::Particle& p : emitter.Particles()) {
     const float size = emitter.CurrentSize(p);
@@ -333,7 +412,7 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter) {
     inst.colorA = ToVec4(emitter.CurrentColor(p));
     inst.colorB = inst.colorA;
     inst.params = Vec4{1.0f, 0.0f, 0.0f, 0.0f};
-    inst.pattern = Vec4{0.0f};
+    inst.top = inst.rim = inst.flash = inst.edge = inst.grid = inst.pattern = Vec4{0.0f};
     instances_.push_back(inst);
     centre += p.position;
   }
@@ -386,11 +465,14 @@ void Renderer::AddBatches(const std::vector<Item>& items, Pass pass) {
                        batches_.back().submesh == item.submesh && batches_.back().mesh == item.mesh &&
                        batches_.back().mirrored == item.mirrored;
     if (!joins) {
-      batches_.push_back(
-          {item.mesh, item.slot, item.submesh, pass, item.mirrored, static_cast<std::uint32_t>(ordered_.size()), 0});
+      batches_.push_back({item.mesh, item.slot, item.submesh, pass, item.mirrored,
+                          static_cast<std::uint32_t>(ordered_.size()), 0, 0});
     }
     ordered_.insert(ordered_.end(), instances_.begin() + item.first, instances_.begin() + item.first + item.count);
-    batches_.back().count += item.count;
+    // Items outside the view come last in their group (see the sort), so a group's shadow
+    // casters are its drawn instances and then these.
+    if (!item.castOnly) batches_.back().count += item.count;
+    if (pass == Pass::Opaque) batches_.back().casters += item.count;
   }
 }
 
@@ -405,6 +487,7 @@ void Renderer::EndFrame() {
     if (a.slot != b.slot) return a.slot < b.slot;
     if (a.submesh != b.submesh) return a.submesh < b.submesh;
     if (a.mirrored != b.mirrored) return b.mirrored;
+    if (a.castOnly != b.castOnly) return b.castOnly;
     return a.order < b.order;
   });
   std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
@@ -414,34 +497,50 @@ void Renderer::EndFrame() {
   batches_.clear();
   ordered_.clear();
   AddBatches(opaque_, Pass::Opaque);
-  AddBatches(shadows_, Pass::Shadow);
+  AddBatches(blobs_, Pass::Blob);
   AddBatches(transparent_, Pass::Transparent);
   Gpu::Fill(GL_ARRAY_BUFFER, g.instanceBuffer, g.instanceBytes, ordered_.data(), ordered_.size() * sizeof(Instance),
             GL_STREAM_DRAW);
 
+  // Front faces wind clockwise: the world and the view are left-handed.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glCullFace(GL_BACK);
+  if (shadows_ && !opaque_.empty()) DrawShadowMap();
+
   const Mat4& vp = camera_.ViewProjection();
   const Vec3 toSun = -NormalizedOrZero(lighting_.sunDirection);
+  const Vec3 eye = camera_.Position();
+  const Mat4& toShadow = shadow_.WorldToMap();
   glUseProgram(g.surface.id);
   glUniformMatrix4fv(g.surface.viewProjection, 1, GL_FALSE, &vp[0][0]);
   glUniform3f(g.surface.toSun, toSun.x, toSun.y, toSun.z);
   glUniform3f(g.surface.sunColor, lighting_.sunColor.r, lighting_.sunColor.g, lighting_.sunColor.b);
   glUniform3f(g.surface.skyColor, lighting_.skyColor.r, lighting_.skyColor.g, lighting_.skyColor.b);
   glUniform3f(g.surface.groundColor, lighting_.groundColor.r, lighting_.groundColor.g, lighting_.groundColor.b);
+  glUniform3f(g.surface.cameraPosition, eye.x, eye.y, eye.z);
+  glUniformMatrix4fv(g.surface.worldToShadow, 1, GL_FALSE, &toShadow[0][0]);
+  glUniform1f(g.surface.shadowStrength, shadows_ ? std::clamp(lighting_.shadowStrength, 0.0f, 1.0f) : 0.0f);
+  // A texel of the map, and about a texel and a half off the surface for the lookup.
+  glUniform1f(g.surface.shadowTexel, g.shadowMapSize > 0 ? 1.0f / static_cast<float>(g.shadowMapSize) : 0.0f);
+  glUniform1f(g.surface.shadowNormalOffset, shadows_ ? shadow_.TexelSize() * 1.5f : 0.0f);
+  glUniform1i(g.surface.shadowMap, kShadowMapUnit);
+  glUniform1f(g.surface.pointSize,
+              static_cast<float>(pixelHeight_) / static_cast<float>(std::max(camera_.ViewportHeight(), 1)));
+  glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
+  glBindTexture(GL_TEXTURE_2D, g.shadowMap);
   const Vec3 right = camera_.Right(), up = camera_.Up();
   glUseProgram(g.sprite.id);
   glUniformMatrix4fv(g.sprite.viewProjection, 1, GL_FALSE, &vp[0][0]);
   glUniform3f(g.sprite.cameraRight, right.x, right.y, right.z);
   glUniform3f(g.sprite.cameraUp, up.x, up.y, up.z);
 
-  // Front faces wind clockwise: the world and the view are left-handed.
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
   glFrontFace(GL_CW);
-  glCullFace(GL_BACK);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   Pass current = Pass::Opaque;
   bool first = true;
   for (const Batch& batch : batches_) {
+    if (batch.count == 0) continue;
     if (first || batch.pass != current) {
       current = batch.pass;
       first = false;
@@ -457,7 +556,7 @@ void Renderer::EndFrame() {
         glPolygonOffset(-1.0f, -4.0f);
       }
     }
-    DrawBatch(batch);
+    DrawBatch(batch, batch.count);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glFrontFace(GL_CW);
@@ -477,7 +576,39 @@ void Renderer::EndFrame() {
   glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawBatch(const Batch& batch) {
+// The depth of every opaque mesh seen from the sun. Only faces turned away from the sun are
+// drawn, so a lit face is compared with the far side of its own mesh and never shadows itself;
+// a lone plane (a floor) throws no shadow at all.
+void Renderer::DrawShadowMap() {
+  Gpu& g = *gpu_;
+  const int size = ShadowView::Settings{}.mapSize;
+  g.EnsureShadowMap(size);
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFramebuffer);
+  glViewport(0, 0, size, size);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.0f, 2.0f);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_FRONT);
+  glUseProgram(g.depth.id);
+  const Mat4& vp = shadow_.ViewProjection();
+  glUniformMatrix4fv(g.depth.viewProjection, 1, GL_FALSE, &vp[0][0]);
+  const int before = stats_.drawCalls;
+  for (const Batch& batch : batches_) {
+    if (batch.pass == Pass::Opaque && batch.casters > 0) DrawBatch(batch, batch.casters, true);
+  }
+  stats_.shadowDrawCalls = stats_.drawCalls - before;
+  glCullFace(GL_BACK);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+  glViewport(0, 0, pixelWidth_, pixelHeight_);
+}
+
+void Renderer::DrawBatch(const Batch& batch, std::uint32_t instances, bool intoShadowMap) {
   Gpu& g = *gpu_;
   const Mesh& mesh = batch.mesh != nullptr ? *batch.mesh : g.quad;
   MeshBuffers& buffers = g.meshes[batch.slot];
@@ -486,11 +617,15 @@ void Renderer::DrawBatch(const Batch& batch) {
   if (count == 0) return;
 
   const bool sprite = batch.mesh == nullptr;
-  glUseProgram(sprite ? g.sprite.id : g.surface.id);
-  if (sprite || batch.pass == Pass::Transparent) {
-    glDisable(GL_CULL_FACE);  // sprites turn to the camera; translucent shapes show their far side
+  if (intoShadowMap) {
+    glUseProgram(g.depth.id);
   } else {
-    glEnable(GL_CULL_FACE);
+    glUseProgram(sprite ? g.sprite.id : g.surface.id);
+    if (sprite || batch.pass == Pass::Transparent) {
+      glDisable(GL_CULL_FACE);  // sprites turn to the camera; translucent shapes show their far side
+    } else {
+      glEnable(GL_CULL_FACE);
+    }
   }
   glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(buffers.vao);
@@ -501,10 +636,11 @@ void Renderer::DrawBatch(const Batch& batch) {
                           Offset(base + a * sizeof(Vec4)));
   }
   const std::size_t start = static_cast<std::size_t>(mesh.IndexStart(batch.submesh)) * sizeof(std::uint32_t);
-  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, Offset(start), static_cast<GLsizei>(batch.count));
+  glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, Offset(start), static_cast<GLsizei>(instances));
   ++stats_.drawCalls;
-  stats_.instances += static_cast<int>(batch.count);
-  stats_.triangles += count / 3 * static_cast<int>(batch.count);
+  if (intoShadowMap) return;
+  stats_.instances += static_cast<int>(instances);
+  stats_.triangles += count / 3 * static_cast<int>(instances);
 }
 
 void Renderer::ReadPixels(Image& image) const {

@@ -12,6 +12,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -153,6 +154,21 @@ struct FieldCodec<std::vector<V>> {
     std::vector<V> items(cursors.size());
     for (std::size_t i = 0; i < cursors.size(); ++i) FieldCodec<V>::Read(cursors[i], items[i], r);
     v = std::move(items);
+  }
+};
+
+// A value a designer may leave out: left out (or null), the field holds none.
+template <class V>
+struct FieldCodec<std::optional<V>> {
+  static constexpr const char* kName = FieldCodec<V>::kName;
+  static void Read(const JsonCursor& in, std::optional<V>& v, FieldReader& r) {
+    if (in.IsNull()) {
+      v.reset();
+      return;
+    }
+    V value{};
+    FieldCodec<V>::Read(in, value, r);
+    v = std::move(value);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/ui/PadShortcut.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIFade.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
@@ -27,6 +28,7 @@ void InstallUi(Engine& engine, const UiOptions& options) {
   registry.Add<Text>("Text");
   registry.Add<Button>("Button");
   registry.Add<CanvasGroup>("CanvasGroup");
+  registry.Add<UIFade>("UIFade");
   registry.Add<EventSystem>("EventSystem");
   registry.Add<FloatingJoystick>("FloatingJoystick");
   registry.Add<PadShortcut>("PadShortcut");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/anim/CameraShaker.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
@@ -18,6 +19,7 @@
 #include "game/enemies/FieldOfView.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
+#include "game/level/Money.h"
 #include "game/player/Animations.h"
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
@@ -201,6 +203,8 @@ void Enemy::Kill() {
   std::vector<engine::Collider*> body;
   GetObject().GetComponents(body);
   for (engine::Collider* collider : body) collider->SetEnabled(false);
+  // So does the living body's shadow, which would stay standing where the guard fell from.
+  if (engine::BlobShadow* shadow = GetComponent<engine::BlobShadow>()) shadow->SetEnabled(false);
   EnableRagdoll();
   DropMoney();
   engine::Trace& trace = GetEngine().GetTrace();
@@ -249,7 +253,35 @@ void Enemy::AddExplosiveForce() {
     if (engine::RigidBody* body = handle.Get()) body->AddForce(push, engine::ForceMode::VelocityChange);
 }
 
-void Enemy::DropMoney() {}
+namespace {
+
+// A point drawn uniformly inside the unit circle, from two draws of the level's random source.
+engine::Vec2 InsideUnitCircle(engine::Random& random) {
+  const float angle = random.Range(0.0f, 2.0f * std::numbers::pi_v<float>);
+  const float radius = std::sqrt(random.Value());
+  return {radius * std::cos(angle), radius * std::sin(angle)};
+}
+
+}  // namespace
+
+void Enemy::DropMoney() {
+  if (!_pool) return;
+  engine::Random& random = GetEngine().GetRandom();
+  const engine::Vec3 above = GetTransform().Position() + engine::Vec3{0.0f, 1.0f, 0.0f};
+  const engine::Quat upright{1.0f, 0.0f, 0.0f, 0.0f};
+  for (int i = 0; i < _moneyStuckAmount; ++i) {
+    const engine::Vec2 spread = InsideUnitCircle(random);
+    const float rise = random.Value();
+    Money& money = _pool->GetMoney();
+    money.GetTransform().SetPositionAndRotation(above, upright);
+    // The coin is thrown by its own body; a coin without one stays where it appeared.
+    if (engine::RigidBody* body = money.GetComponent<engine::RigidBody>()) {
+      body->SetPosition(above);
+      body->SetRotation(upright);
+      body->SetVelocity({spread.x * _xzSpeed, rise * _ySpeed, spread.y * _xzSpeed});
+    }
+  }
+}
 
 void Enemy::ShakeCamera() {
   engine::Camera* camera = engine::Camera::Main(GetEngine());

@@ -1,5 +1,7 @@
 #include "game/flow/PlayerResources.h"
 
+#include "engine/scene/Engine.h"
+#include "game/flow/MoneySum.h"
 #include "game/flow/SaveLoadProgress.h"
 #include "game/flow/UniqSavingIdentefiers.h"
 
@@ -14,6 +16,14 @@ void PlayerResources::SetupData(PlayerData playerData) {
 
 void PlayerResources::SaveData(engine::Engine& engine) {
   SaveLoadProgress::SaveData(engine, _playerData, UniqSavingIdentefiers::PlayerData);
+}
+
+void PlayerResources::AddMoney(engine::Engine& engine, int amount) {
+  PlayerData data = _playerData;
+  data.MoneyAmount = MoneySum(data.MoneyAmount, amount);
+  SetupData(data);
+  engine::Trace& trace = engine.GetTrace();
+  if (trace.On()) trace.Write("money", {{"amount", amount}, {"total", _moneyAmount}});
 }
 
 }  // namespace game

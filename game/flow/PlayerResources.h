@@ -23,6 +23,9 @@ class PlayerResources {
   static void SetupData(PlayerData playerData);
   // Stores the current record in the engine's preference store.
   static void SaveData(engine::Engine& engine);
+  // Adds amount to the money of the record (kept to the range of an int) and publishes the
+  // record through SetupData; nothing is saved. Traced as "money".
+  static void AddMoney(engine::Engine& engine, int amount);
 
   static inline engine::Event<> OnPlayerDataChanged;
   static inline engine::Event<int> OnMoneyChanged;

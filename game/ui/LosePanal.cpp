@@ -5,22 +5,13 @@
 #include "engine/core/Math.h"
 #include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
-#include "engine/services/PublisherSystem.h"
+#include "engine/services/PublisherServices.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/PlayerResources.h"
 #include "game/ui/PanelTrace.h"
 
 namespace game {
-
-namespace {
-
-engine::PublisherServices* Publisher(engine::Engine& engine) {
-  auto* system = engine.GetSystem<engine::PublisherSystem>();
-  return system ? &system->Services() : nullptr;
-}
-
-}  // namespace
 
 void LosePanal::CheckFields(engine::FieldCheck& check) {
   if (!_button) check.Fail("_button", "names no object for the group revealed after a while");
@@ -56,7 +47,7 @@ void LosePanal::Setup() {
   TracePanel(GetEngine(), "LosePanal", true);
 
   // A video that is not there now is not counted down to.
-  engine::PublisherServices* publisher = Publisher(GetEngine());
+  engine::PublisherServices* publisher = PanelPublisher(GetEngine());
   if (!publisher || !publisher->IsRewardedVideoAvailable()) {
     NoVideo();
     return;
@@ -92,7 +83,7 @@ void LosePanal::OfferReward(bool automatic) {
   if (trace.On()) trace.Write("lose", {{"what", "offer"}, {"auto", automatic}});
   StopAllRoutines();
 
-  engine::PublisherServices* publisher = Publisher(GetEngine());
+  engine::PublisherServices* publisher = PanelPublisher(GetEngine());
   if (!publisher || !publisher->IsRewardedVideoAvailable()) {
     NoVideo();
     return;
@@ -129,7 +120,7 @@ void LosePanal::TriggerRestart() {
   auto restart = [self = engine::HandleTo(this)] {
     if (LosePanal* panel = self.Get(); panel && panel->_levelController) panel->_levelController->Restart();
   };
-  engine::PublisherServices* publisher = Publisher(GetEngine());
+  engine::PublisherServices* publisher = PanelPublisher(GetEngine());
   if (!publisher) {
     restart();
     return;

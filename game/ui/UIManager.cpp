@@ -1,9 +1,6 @@
 #include "game/ui/UIManager.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <limits>
 
 #include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
@@ -11,6 +8,7 @@
 #include "game/enemies/EnemiesContainer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/MoneySum.h"
 #include "game/flow/PlayerResources.h"
 #include "game/level/PrisonersContainer.h"
 #include "game/services/Pool.h"
@@ -33,12 +31,6 @@ void RequireDelay(engine::FieldCheck& check, const char* field, float seconds) {
 template <class T>
 void Require(engine::FieldCheck& check, const char* field, const T& reference, const char* what) {
   if (!reference) check.Fail(field, what);
-}
-
-// Money sums keep to the range of the record's int instead of wrapping round.
-int SaturatedMoney(std::int64_t amount) {
-  return static_cast<int>(std::clamp<std::int64_t>(amount, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -236,12 +228,17 @@ void UIManager::AddMoneyAfterWinning(int amount) {
   StartRoutine(StartEarnMoney(amount));
 }
 
+// The reward counts in over the money held, which coins collected meanwhile still add to: the
+// label shows the money held and the part counted so far, and the money in memory takes the whole
+// reward once, at the end, so no coin of the count-up is lost. The level after it saves it.
 engine::Routine UIManager::StartEarnMoney(int amount) {
-  std::int64_t current = PlayerResources::GetCurrentMoneyAmount();
   const int step = engine::RoundToInt(static_cast<float>(amount) / 100.0f);
-  const int target = SaturatedMoney(current + amount);
   engine::Trace& trace = GetEngine().GetTrace();
-  if (trace.On()) trace.Write("countup", {{"what", "start"}, {"amount", amount}, {"step", step}, {"from", current}});
+  if (trace.On())
+    trace.Write("countup", {{"what", "start"},
+                            {"amount", amount},
+                            {"step", step},
+                            {"from", PlayerResources::GetCurrentMoneyAmount()}});
 
   // A second of frames is a second: the engine's own sum of frame times, with an allowance for
   // the frame times' float rounding far below any frame (a float sum of sixty 1/60 s frames, or
@@ -249,18 +246,17 @@ engine::Routine UIManager::StartEarnMoney(int amount) {
   constexpr double kSecond = 1.0 - 1e-6;
   const engine::Time& time = GetEngine().GetTime();
   const double began = time.Elapsed();
+  _countedReward = 0;
   do {
-    current += step;
-    if (current >= target) break;
-    UpdateMoneyUI(static_cast<int>(current));
+    _countedReward += step;
+    if (_countedReward >= amount) break;
+    UpdateMoneyUI(PlayerResources::GetCurrentMoneyAmount());
     co_await engine::NextFrame{};
   } while (time.Elapsed() - began < kSecond);
 
-  PlayerData data = PlayerResources::GetPlayerData();
-  data.MoneyAmount = target;
-  PlayerResources::SetupData(data);
-  PlayerResources::SaveData(GetEngine());
-  if (trace.On()) trace.Write("countup", {{"what", "end"}, {"total", target}});
+  _countedReward = 0;
+  PlayerResources::AddMoney(GetEngine(), amount);
+  if (trace.On()) trace.Write("countup", {{"what", "end"}, {"total", PlayerResources::GetCurrentMoneyAmount()}});
   if (_levelController) _levelController->LoadNext();
 }
 
@@ -270,6 +266,8 @@ void UIManager::CreateMoneyCounterIcon(engine::Vec3 position, int amount) {
   label.GetTransform().SetParent(&GetTransform(), true);
   label.GetTransform().SetPosition(position);
   label.SetupAmount(amount);
+  engine::Trace& trace = GetEngine().GetTrace();
+  if (trace.On()) trace.Write("popup", {{"amount", amount}});
 }
 
 // Each counter shows only while its objective is the level's.
@@ -289,7 +287,7 @@ void UIManager::ShowCounter(const std::shared_ptr<engine::Sprite>& sprite, int a
 }
 
 void UIManager::UpdateMoneyUI(int amount) {
-  if (engine::Text* text = _moneyText.Get()) text->SetFormat("{0}", amount);
+  if (engine::Text* text = _moneyText.Get()) text->SetFormat("{0}", MoneySum(amount, _countedReward));
 }
 
 void UIManager::DumpState(engine::DumpWriter& out) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -49,8 +50,9 @@ class UIManager : public engine::Component {
   // Shows the level's objective: its sentence, its counter with the count as it is now, and the
   // pointers of the guards or prisoners to reach. Called by the exit as it sets itself up.
   void SetupObjectives(ExitState exitState);
-  // Counts the level's reward into the money, one step a frame for at most a second, then
-  // saves and loads the next level. Once per level: the win panel asks for it.
+  // Counts the level's reward into the money, one step a frame for at most a second, then puts
+  // it in memory and loads the next level, which saves it. Once per level: the win panel asks
+  // for it.
   void AddMoneyAfterWinning(int amount);
   // A pop-up of the amount collected at position, a screen point (x, y in pixels, z the depth).
   void CreateMoneyCounterIcon(engine::Vec3 position, int amount);
@@ -118,6 +120,8 @@ class UIManager : public engine::Component {
 
   std::optional<ExitState> _objective;
   bool _isCountingUp = false;
+  // The part of the reward the count-up shows over the money held.
+  std::int64_t _countedReward = 0;
 };
 
 }  // namespace game

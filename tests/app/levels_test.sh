@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The winnable levels played from boot, by input alone, and checked over the trace.
+# The levels played by input alone and checked over the trace: the winnable ones from boot, the
+# guardhouse from its own start.
 set -u
 sneak="$1"
 content="$2"
@@ -37,5 +38,23 @@ expect "cellblock: the objective sounds" '"event":"sound","object":"objectives"'
 echo "$out" | grep -q '"event":"capture"' && fail "cellblock: a guard caught someone on the way"
 expect "cellblock: won" '"event":"state","state":"LevelCompleted"'
 expect "cellblock: the car drives off" '"event":"car","object":"Car"'
+
+# The guardhouse's guards, as its screenshots show them: the hero walks into a cone and is caught;
+# the hero hides in the colour zone while chased and the guard gives up.
+house=$(index_of Guardhouse)
+events() { grep -E '"event":"(enemy|capture|state|sound)"' | sed 's/^{"frame":[0-9]*,//'; }
+out=$("$sneak" --headless --scene "$house" --frames 400 --trace --data-dir "$data/guardhouse" --input "$here/guardhouse_caught.input" 2>/dev/null | events)
+expected='"event":"enemy","object":"Rounds","state":"Chasing","target":"Hero"}
+"event":"enemy","object":"Rounds","state":"Attack","target":"Hero"}
+"event":"capture","object":"Rounds","target":"Hero"}
+"event":"state","state":"GameOver"}'
+[ "$(echo "$out" | grep -E '"state":"(Chasing|Attack)"|"event":"capture"|"state":"GameOver"')" = "$expected" ] ||
+  fail "guardhouse: the hero walking into Rounds's cone was not chased, attacked, captured and the game over: $out"
+[ "$(echo "$out" | grep -n '"state":"GameOver"' | cut -d: -f1)" -lt "$(echo "$out" | grep -n '"clip":"kick"' | cut -d: -f1)" ] ||
+  fail "guardhouse: the kick was heard before the game over: $out"
+out=$("$sneak" --headless --scene "$house" --frames 1560 --trace --data-dir "$data/guardhouse" --input "$here/guardhouse_hide.input" 2>/dev/null | events)
+crosser=$(echo "$out" | grep '"object":"Crosser"' | sed 's/.*"state":"\([A-Za-z]*\)".*/\1/' | tr '\n' ' ')
+[ "$crosser" = "Patrolling Chasing Detection Patrolling " ] || fail "guardhouse: Crosser did not give up the hidden hero: $crosser"
+echo "$out" | grep -qE '"event":"capture"|"state":"GameOver"' && fail "guardhouse: the hidden hero was caught: $out"
 
 [ "$failures" = 0 ] || { echo "$failures failed"; exit 1; }

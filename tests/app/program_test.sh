@@ -156,4 +156,13 @@ stab=$(frame '"what":"use","type":"Knife"'); fell=$(frame '"event":"kill","objec
 aim=$(frame '"what":"use","type":"Pistol"'); hit=$(frame '"event":"shot"')
 [ -n "$aim" ] && [ -n "$hit" ] && [ $((hit - aim)) -eq 15 ] || fail "the pistol's kill did not land 15 frames after its use: $aim, $hit"
 
+# Level 1's coins, collected on a first launch: each pays once into the money in memory; nothing
+# is saved before the level is won.
+coins="$data/coins"
+out=$("$sneak" --headless --frames 400 --trace --data-dir "$coins" --input "$(dirname "$0")/level1.input" 2>/dev/null)
+paid=$(echo "$out" | grep '"event":"money"' | sed 's/.*"amount":\([0-9]*\),"total":\([0-9]*\).*/\1>\2/' | tr '\n' ' ')
+[ "$paid" = "5>5 5>10 10>20 " ] || fail "level 1's coins did not pay 5, 5 and 10 once each: $paid"
+[ "$(echo "$out" | grep -c '"event":"popup"')" = 3 ] || fail "not one pop-up a coin: $out"
+[ ! -e "$coins/prefs.json" ] || fail "collecting coins saved: $(cat "$coins/prefs.json")"
+
 [ $failures -eq 0 ]

@@ -109,6 +109,17 @@ TEST(ControllerFile, CommentsAreAllowedAsInEveryContentFile) {
   EXPECT_TRUE(load) << load.error;
 }
 
+// 0.9 is no float: the event's time and the clip's length are the same float, not the double of
+// the text against the float of the length.
+TEST(ControllerFile, AnEventAtTheEndOfAClipIsWithinIt) {
+  const engine::ControllerLoad load = ControllerReader::Read(
+      WithState(
+          R"({ "name": "Show", "clip": { "name": "Show", "length": 0.9, "events": [ { "time": 0.9, "call": "EndAnim" } ] } })"),
+      "popup.json");
+  ASSERT_TRUE(load) << load.error;
+  EXPECT_EQ(load.controller->Clips()[0].events[0].time, 0.9f);
+}
+
 TEST(ControllerFile, ResolvesNamesAndSharesOperations) {
   const engine::ControllerLoad load = ControllerReader::Read(
       WithState(R"({ "name": "Walk", "tag": "move", "clip": { "name": "Walk", "length": 1, "loop": true,

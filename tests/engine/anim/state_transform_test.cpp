@@ -1,4 +1,5 @@
-// A door leaf that swings open while its animator plays "Open" and closes again when it leaves.
+// A door leaf that swings open while its animator plays "Open" and closes again when it leaves;
+// a pop-up that grows along a curve and fades while it shows, and shows again from the start.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include "AnimScene.h"
 #include "engine/anim/StateTransform.h"
 #include "engine/app/Harness.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InstallUi.h"
 
 namespace {
 
@@ -79,6 +82,92 @@ TEST(StateTransformProgress, ACurveSetsHowFarAlongTheObjectStandsOverThePass) {
 TEST_F(StateTransformInScene, AStateToMoveInMustBeNamed) {
   EXPECT_THROW(h.LoadSceneText(R"({ "objects": [ { "name": "A", "components": [ { "type": "StateTransform" } ] } ] })"),
                engine::LoadError);
+}
+
+// Counts the pop-up's end, as a pooled pop-up would switch itself off there.
+class PopUpEnd : public engine::Component {
+ public:
+  static void Describe(engine::Fields<PopUpEnd>& f) { f.Operation("Done", &PopUpEnd::Done); }
+  void Done() { ++ends; }
+  int ends = 0;
+};
+
+// Scale along a curve that overshoots, alpha in a straight line, position left to the code that
+// placed the pop-up.
+constexpr const char* kPopUp = R"({ "objects": [
+  { "name": "PopUp", "position": [300, 200, 0], "components": [
+    { "type": "Animator", "_controller": "Pop" }, { "type": "CanvasGroup" }, { "type": "PopUpEnd" },
+    { "type": "StateTransform", "_state": "Show", "_localScale": [2, 2, 1], "_progress": [[0, 0], [0.5, 1.5], [1, 1]] },
+    { "type": "StateTransform", "_state": "Show", "_alpha": 0 } ] } ] })";
+
+class PopUpInScene : public testing::Test {
+ protected:
+  PopUpInScene()
+      : h(Options(), [](engine::Engine& e) {
+          Install(e);
+          engine::InstallUi(e);
+          e.Registry().Add<PopUpEnd>("PopUpEnd");
+        }) {}
+  engine::Object& PopUp() { return *h.Find("PopUp"); }
+  float Alpha() { return h.Get<engine::CanvasGroup>("PopUp")->Alpha(); }
+  float Scale() { return PopUp().GetTransform().LocalScale().x; }
+  float Time() { return h.Get<engine::Animator>("PopUp")->NormalizedTime(); }
+  engine::Harness h;
+};
+
+TEST_F(PopUpInScene, ScaleFollowsTheCurveAlphaALineAndAChannelLeftOutStaysAsTheCodeSetIt) {
+  h.LoadSceneText(kPopUp);
+  h.Step(1);
+  PopUp().GetTransform().SetPosition({120.0f, 80.0f, 0.0f});
+  h.RunFor(0.5f);
+  const float t = Time();
+  ASSERT_GT(t, 0.4f);
+  ASSERT_LT(t, 0.6f);
+  const float weight = t <= 0.5f ? 3.0f * t : 1.5f - (t - 0.5f);
+  EXPECT_NEAR(Scale(), 1.0f + weight, 0.02f) << "past 2 near the middle: the curve overshoots";
+  EXPECT_NEAR(PopUp().GetTransform().LocalScale().z, 1.0f, 1e-6f);
+  EXPECT_NEAR(Alpha(), 1.0f - t, 1e-4f);
+  EXPECT_EQ(PopUp().GetTransform().Position(), engine::Vec3(120.0f, 80.0f, 0.0f));
+
+  h.RunFor(0.6f);
+  EXPECT_NEAR(Scale(), 2.0f, 1e-5f);
+  EXPECT_NEAR(Alpha(), 0.0f, 1e-6f);
+  EXPECT_EQ(h.Get<PopUpEnd>("PopUp")->ends, 1);
+}
+
+TEST_F(PopUpInScene, ARestartedAnimatorShowsThePopUpAgainFromItsRest) {
+  h.LoadSceneText(kPopUp);
+  h.RunFor(1.2f);
+  ASSERT_EQ(h.Get<PopUpEnd>("PopUp")->ends, 1);
+  PopUp().SetActive(false);
+  h.Step(3);
+  PopUp().SetActive(true);
+  h.Get<engine::Animator>("PopUp")->Restart();
+  h.Step(1);
+  EXPECT_LT(Time(), 0.05f);
+  EXPECT_NEAR(Scale(), 1.0f, 0.1f);
+  EXPECT_NEAR(Alpha(), 1.0f, 0.05f);
+  h.RunFor(1.1f);
+  EXPECT_EQ(h.Get<PopUpEnd>("PopUp")->ends, 2) << "the end is called again";
+  EXPECT_NEAR(Alpha(), 0.0f, 1e-6f);
+}
+
+TEST_F(PopUpInScene, AFadeNeedsAGroupToFadeAndAnAlphaFromZeroToOne) {
+  for (const char* fields : {R"("_alpha": 0.5)", R"("_alpha": 1.5)"}) {
+    const bool grouped = std::string(fields).find("1.5") != std::string::npos;
+    const std::string scene = std::string(R"({ "objects": [ { "name": "A", "components": [ )") +
+                              (grouped ? R"({ "type": "CanvasGroup" }, )" : "") +
+                              R"({ "type": "StateTransform", "_state": "Show", )" + fields + " } ] } ] }";
+    try {
+      h.LoadSceneText(scene);
+      ADD_FAILURE() << scene << " loaded";
+    } catch (const engine::LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(grouped ? "StateTransform._alpha: must be from 0 to 1"
+                                                   : "StateTransform._alpha: fades the CanvasGroup on its object"),
+                std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 }  // namespace

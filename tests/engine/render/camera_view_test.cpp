@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/ShadowView.h"
 
 namespace engine {
 namespace {
@@ -110,6 +111,53 @@ TEST(CameraViewTest, ResizingTheScreenMovesScreenPoints) {
   const Vec3 p = camera.WorldToScreenPoint({kHalfWidth, kHalfHeight, 10});
   EXPECT_NEAR(p.x, 1080.0f, 0.02f);
   EXPECT_NEAR(p.y, 1920.0f, 0.02f);
+}
+
+// The levels' camera, looking down on the floor at 45 degrees from 16 up, and their sun.
+CameraView LevelCamera(Vec3 position) { return PortraitCamera(position, LookRotation(Vec3{0, -1, 1})); }
+const Vec3 kSunDirection{-0.3f, -0.8f, 0.5f};
+
+// Where the ray through a screen point, in 0..1 across and up, meets the floor.
+Vec3 FloorUnder(const CameraView& camera, float across, float up) {
+  const Vec3 ray = camera.Forward() + camera.Right() * ((across * 2.0f - 1.0f) * kHalfWidth / 10.0f) +
+                   camera.Up() * ((up * 2.0f - 1.0f) * kHalfHeight / 10.0f);
+  return camera.Position() + ray * (-camera.Position().y / ray.y);
+}
+
+TEST(ShadowViewTest, TheMapHoldsAllTheFloorTheCameraSees) {
+  const CameraView camera = LevelCamera({0, 16, -16});
+  const ShadowView shadow = ShadowView::Fit(camera, kSunDirection, {});
+  for (float across : {0.0f, 0.5f, 1.0f}) {
+    for (float up : {0.0f, 0.5f, 1.0f}) {
+      const Vec3 floor = FloorUnder(camera, across, up);
+      for (float height : {0.0f, 2.0f}) {
+        const Vec4 m = shadow.WorldToMap() * Vec4{floor + kUp * height, 1.0f};
+        EXPECT_TRUE(m.x > 0.0f && m.x < 1.0f && m.y > 0.0f && m.y < 1.0f && m.z > 0.0f && m.z < 1.0f)
+            << "screen " << across << ", " << up << " at height " << height;
+      }
+    }
+  }
+}
+
+TEST(ShadowViewTest, FollowingTheHeroKeepsTheTexelsInPlace) {
+  const ShadowView a = ShadowView::Fit(LevelCamera({0, 16, -16}), kSunDirection, {});
+  const ShadowView b = ShadowView::Fit(LevelCamera({0.37f, 16, -14.81f}), kSunDirection, {});
+  ASSERT_FLOAT_EQ(a.TexelSize(), b.TexelSize()) << "the map keeps its size while the camera only moves";
+  const float texels = static_cast<float>(ShadowView::Settings{}.mapSize);
+  for (const Vec3 p : {Vec3{1.3f, 0.0f, 2.7f}, Vec3{-4.0f, 1.5f, 6.1f}}) {
+    const Vec4 ma = a.WorldToMap() * Vec4{p, 1.0f}, mb = b.WorldToMap() * Vec4{p, 1.0f};
+    for (float shift : {(ma.x - mb.x) * texels, (ma.y - mb.y) * texels})
+      EXPECT_NEAR(shift, std::round(shift), 0.02f) << "the map moves by whole texels";
+  }
+}
+
+TEST(ShadowViewTest, CastersCountWhenTheirShadowMayFallIntoView) {
+  const CameraView camera = LevelCamera({0, 16, -16});
+  const ShadowView shadow = ShadowView::Fit(camera, kSunDirection, {});
+  const Vec3 seen = FloorUnder(camera, 0.5f, 0.5f);
+  EXPECT_TRUE(shadow.MayCast(seen, 1.0f));
+  EXPECT_TRUE(shadow.MayCast(seen - kSunDirection * 15.0f, 1.0f)) << "high up towards the sun, out of view";
+  EXPECT_FALSE(shadow.MayCast(seen + Vec3{200.0f, 0.0f, 0.0f}, 1.0f)) << "far to one side";
 }
 
 }  // namespace

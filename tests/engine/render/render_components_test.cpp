@@ -90,6 +90,8 @@ TEST_F(Headless, RenderFieldFaultsNameTheField) {
       {R"({"objects":[{"name":"A","components":[{"type":"Camera","_fieldOfView":0}]}]})", "_fieldOfView"},
       {R"({"objects":[{"name":"A","components":[{"type":"ParticleSystem","_maxParticles":0}]}]})", "_maxParticles"},
       {R"({"objects":[{"name":"A","components":[{"type":"BlobShadow","_opacity":2}]}]})", "_opacity"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Light","_shadowStrength":1.5}]}]})", "_shadowStrength"},
+      {R"({"objects":[{"name":"A","components":[{"type":"Light","_shadowDistance":0}]}]})", "_shadowDistance"},
   };
   for (const Case& c : cases) {
     try {
@@ -136,6 +138,8 @@ TEST(MaterialFileTest, FaultsNameFileAndField) {
       {"{ \"colors\": [1, 0, 0] }", "colors"},
       {"{ \"floats\": { \"_Blend\": \"half\" } }", "floats._Blend"},
       {"{ \"shader\": \"Stripes\", \"floats\": { \"_StripeWidth\": 0 } }", "floats._StripeWidth: must be above 0"},
+      {"{ \"shader\": \"Cone\", \"floats\": { \"_EdgeOpacity\": 1.5 } }", "floats._EdgeOpacity: must lie between 0 and 1"},
+      {"{ \"shader\": \"Cone\", \"floats\": { \"_EdgeWidth\": -1 } }", "floats._EdgeWidth: must be 0 or more"},
       {"{ \"colour\": {} }", "colour"},
       {"{ \"shader\": ", "not valid JSON"},
       // A number beyond a double is not a parse error to the JSON library but its own kind.

@@ -15,6 +15,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "offscreen_window.h"
+#include "picture_checks.h"
 #include "render_fixture.h"
 
 // The sanitizer's count of live heap bytes, where it runs: its quarantine of freed blocks hides
@@ -31,7 +32,12 @@ std::int64_t LiveHeapBytes() {
   return static_cast<std::int64_t>(mallinfo2().uordblks);
 }
 
-using Rgba = std::array<std::uint8_t, 4>;
+using testing::ExpectNear;
+using testing::Over;
+using testing::Rgba;
+using testing::Shade;
+using testing::BuildCone;
+using testing::kTolerance;
 
 // The fixture's colours and light; the sun shines straight down.
 constexpr Color kFloor{0.80f, 0.82f, 0.86f, 1.0f};
@@ -41,53 +47,9 @@ constexpr Color kSpotB{0.2f, 0.3f, 0.9f, 1.0f};
 constexpr Color kSky{0.55f, 0.75f, 0.95f, 1.0f};
 const float kFacingUp = Lighting{}.skyColor.r + Lighting{}.sunColor.r;  // grey light: r = g = b
 
-// Lighting and blending round; channels may be this far from the worked value.
-constexpr int kTolerance = 12;
-
-Rgba Shade(Color albedo, float light) {
-  auto channel = [light](float v) { return static_cast<std::uint8_t>(std::min(v * light, 1.0f) * 255.0f + 0.5f); };
-  return {channel(albedo.r), channel(albedo.g), channel(albedo.b), 255};
-}
-
-Rgba Over(Rgba below, Color top) {
-  auto channel = [&](int c, float v) {
-    return static_cast<std::uint8_t>(below[static_cast<std::size_t>(c)] * (1.0f - top.a) + v * 255.0f * top.a + 0.5f);
-  };
-  return {channel(0, top.r), channel(1, top.g), channel(2, top.b), 255};
-}
-
-void ExpectNear(Rgba actual, Rgba expected, const char* what) {
-  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(actual[c], expected[c], kTolerance) << what << ", channel " << c;
-  EXPECT_EQ(actual[3], 255) << what << ": the picture must be opaque";
-}
-
-// A vision cone's fan on the floor: apex at the origin, rays from -spread to +spread degrees.
-void BuildCone(Mesh& mesh, float spread, float radius) {
-  std::vector<Vec3> v{Vec3{0.0f}};
-  for (int i = 0; i <= 8; ++i) v.push_back(DirectionFromYaw(-spread + 2.0f * spread * i / 8.0f) * radius);
-  std::vector<std::uint32_t> t;
-  for (std::uint32_t k = 0; k + 2 < v.size(); ++k) t.insert(t.end(), {0, k + 1, k + 2});
-  mesh.Clear();
-  mesh.SetVertices(v);
-  mesh.SetTriangles(t);
-  mesh.RecalculateNormals();
-}
-
-class RoomPicture : public ::testing::Test {
+class RoomPicture : public testing::ScenePicture {
  protected:
-  void SetUp() override {
-    std::string error;
-    window_ = testing::OpenOffscreenWindow(270, 480, error);
-    if (!window_) GTEST_SKIP() << "no GL context off screen: " << error;
-    harness_ = std::make_unique<Harness>(testing::RenderFixtureOptions(), testing::WithRendering(window_.get()));
-    harness_->LoadSceneFile("scenes/Room.json");
-    system_ = harness_->GetEngine().GetSystem<RenderSystem>();
-    ASSERT_TRUE(system_->CanDraw());
-    cone_ = std::make_shared<Mesh>("View Mesh");
-    cone_->SetDynamic(true);
-    BuildCone(*cone_, 30.0f, 3.0f);
-    harness_->Get<MeshFilter>("Cone")->SetMesh(cone_);
-  }
+  void SetUp() override { Open(270, 480, "scenes/Room.json", 3.0f); }
 
   void Shoot() {
     harness_->Step();
@@ -103,12 +65,6 @@ class RoomPicture : public ::testing::Test {
     const Vec3 p = Camera::Main(harness_->GetEngine())->WorldToScreenPoint(world);
     return image_.Pixel(static_cast<int>(p.x), image_.height - 1 - static_cast<int>(p.y));
   }
-
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Harness> harness_;
-  RenderSystem* system_ = nullptr;
-  std::shared_ptr<Mesh> cone_;
-  Image image_;
 };
 
 TEST_F(RoomPicture, FloorWallSpotConeAndShadowShowTheirColours) {

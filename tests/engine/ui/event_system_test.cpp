@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UIFade.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
@@ -146,6 +147,70 @@ TEST_F(EventSystemTest, AButtonSwitchedOffDoesNotClick) {
   h.GetInput().QueueClick("Ok");
   h.Step();
   EXPECT_EQ(okClicks, 0);
+}
+
+// A panel that fades and swells in as it opens: usable all the while, at its own alpha and
+// size when done, from the start again each time it opens.
+TEST(UIFadeTest, APanelFadesAndSwellsInEachTimeItOpens) {
+  uitest::UiHarness h(R"({"objects": [
+    {"name": "Events", "components": [{"type": "EventSystem"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "scale": [2, 2, 1], "components": [
+        {"type": "UIRect", "_anchorMin": [0, 0], "_anchorMax": [1, 1], "_sizeDelta": [0, 0]},
+        {"type": "CanvasGroup"},
+        {"type": "UIFade", "_fromAlpha": 0, "_toAlpha": 0.8, "_fromScale": 0.5, "_duration": 0.25}], "children": [
+        {"name": "Ok", "components": [{"type": "UIRect", "_sizeDelta": [200, 100]}, {"type": "Image"}, {"type": "Button"}]}]}]}
+  ]})");
+  engine::Object& panel = *h.Find("Canvas/Panel");
+  const engine::CanvasGroup& group = *h.Get<engine::CanvasGroup>("Canvas/Panel");
+  const engine::UIFade& fade = *h.Get<engine::UIFade>("Canvas/Panel");
+  int clicks = 0;
+  h.Get<engine::Button>("Canvas/Panel/Ok")->OnClick().AddListener([&clicks] { ++clicks; });
+
+  for (int open = 0; open < 2; ++open) {
+    panel.SetActive(false);
+    h.Step();
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.8f) << "closed half way or not, it rests at its end";
+    panel.SetActive(true);
+    EXPECT_LT(group.Alpha(), 0.01f);
+    EXPECT_TRUE(h.Get<engine::Button>("Canvas/Panel/Ok")->IsInteractable()) << "usable from the moment it opens";
+    EXPECT_FLOAT_EQ(panel.GetTransform().LocalScale().x, 1.0f) << "half its own size";
+    h.Tap(kOk);
+    EXPECT_EQ(clicks, 1) << "it shows from its first frame and takes taps while it fades in";
+    float alpha = group.Alpha(), scale = panel.GetTransform().LocalScale().x;
+    int frames = 2;
+    for (; fade.IsRunning() && frames < 100; ++frames) {
+      h.Step();
+      EXPECT_GE(group.Alpha(), alpha);
+      EXPECT_GE(panel.GetTransform().LocalScale().x, scale);
+      alpha = group.Alpha();
+      scale = panel.GetTransform().LocalScale().x;
+    }
+    EXPECT_EQ(frames, 15) << "a quarter second at 60 frames a second";
+    EXPECT_FLOAT_EQ(group.Alpha(), 0.8f);
+    EXPECT_FLOAT_EQ(panel.GetTransform().LocalScale().x, 2.0f);
+    EXPECT_FLOAT_EQ(panel.GetTransform().LocalScale().z, 1.0f);
+    h.Tap(kOk);
+    EXPECT_EQ(clicks, 2);
+    clicks = 0;
+    // The next round closes it half way through.
+    panel.SetActive(false);
+    panel.SetActive(true);
+    h.Step(5);
+  }
+}
+
+TEST(UIFadeTest, FaultsNameTheField) {
+  for (const char* field : {"_fromAlpha", "_toAlpha", "_fromScale", "_duration"}) {
+    const std::string scene = std::string(R"({"objects": [{"name": "A", "components": [{"type": "UIFade", ")") + field +
+                              R"(": -1}]}]})";
+    try {
+      uitest::UiHarness h(scene);
+      ADD_FAILURE() << field << " -1 loaded";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find(field), std::string::npos) << e.what();
+    }
+  }
 }
 
 }  // namespace

@@ -61,7 +61,8 @@ class GuardFixture : public GameFixture {
     const nlohmann::json at = {heroAt.x, heroAt.y, heroAt.z};
     harness_->LoadSceneText(R"({"objects": [
       {"template": "Yard", "name": "Yard"},
-      {"name": "Context", "components": [{"type": "PlayerMovementInstaller", "_playerMovement": "Hero"}]},
+      {"name": "Context", "components": [{"type": "PlayerMovementInstaller", "_playerMovement": "Hero"},
+                                         {"type": "EnemiesContainerInstaller", "_enemiesContainer": "Enemies"}]},
       {"template": "Runner", "name": "Hero", "position": )" + at.dump() + R"(},
       {"name": "Enemies", "components": [{"type": "EnemiesContainer"}], "children": [)" + guards + "]}" +
                                 (others.empty() ? "" : ",\n" + others) + "]}",

@@ -1,19 +1,25 @@
 // The guard's controller and its states: content faults, the run speed per pass, the patrol
-// loop, the timed states, the chase's end, the halts of the level's end and the revive, and the
-// death.
+// loop, what a guard hears and sees, the timed states, the chase's end, the halts of the level's
+// end and the revive, and the death.
+
+#include <optional>
 
 #include "GuardFixture.h"
 #include "engine/anim/CameraShaker.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerResources.h"
+#include "game/level/Money.h"
 #include "game/player/Animations.h"
 #include "game/services/ColorPalette.h"
 
 namespace {
 
+using engine::Key;
 using engine::Vec3;
 using gametest::GuardFixture;
 using Lines = std::vector<std::string>;
@@ -169,6 +175,64 @@ TEST_F(Guards, APatrolVisitsItsPointsInChildOrderAndGoesRound) {
   ASSERT_NE(harness_->Find("Points"), nullptr);
   EXPECT_EQ(harness_->Find("Points")->GetTransform().Child(1)->Position(), (Vec3{3, 0, 3}));
 }
+
+// ---- Hearing and sight --------------------------------------------------------------------------
+
+// A guard at the origin looking along +z (8 m, 90°) hears and sees the hero standing or moving
+// sideways: behind it (within its radius, outside its angle), far behind (outside the radius),
+// or ahead with or without a wall between them. What the guard does first tells what it made of
+// it: Detection for a hero heard, Chasing for one seen, Patrolling on for neither.
+struct SenseCase {
+  const char* name;
+  std::vector<Key> keys;
+  std::optional<engine::Vec2> stick;
+  float threshold;
+  Vec3 hero;
+  bool wall;
+  const char* first;
+};
+
+void PrintTo(const SenseCase& c, std::ostream* os) { *os << c.name; }
+
+const Vec3 kBehind{-1.5f, 0, -4};
+const Vec3 kFarBehind{-1.5f, 0, -10};
+const Vec3 kAhead{-1.5f, 0, 5};
+
+class Senses : public Guards, public ::testing::WithParamInterface<SenseCase> {};
+
+TEST_P(Senses, AGuardHearsANoiseAboveItsThresholdWithinItsRadiusThroughWallsAndSeesOnlyInPlainView) {
+  const SenseCase& c = GetParam();
+  const std::string wall =
+      R"({"name": "Wall", "layer": "Obstacles", "position": [0, 1, 3], "components": [{"type": "BoxCollider", "_size": [10, 3, 0.5]}]})";
+  LoadYard(Guard("Guard", kAt, {kAt}, {{"_noiseAmountToHear", c.threshold}}), c.hero, c.wall ? wall : "");
+  engine::Input& input = GetEngine().GetInput();
+  for (Key key : c.keys) input.SetKey(key, true);
+  input.SetStickOverride(c.stick);
+  RunFor(1.0f);
+  const std::vector<nlohmann::json> states = Traced("enemy", "Guard", "state");
+  ASSERT_FALSE(states.empty());
+  EXPECT_EQ(states.front(), "Patrolling");
+  EXPECT_EQ(states.size() > 1 ? states[1] : states.front(), c.first);
+  if (std::string(c.first) == "Chasing") {
+    EXPECT_EQ(Traced("enemy").at(1)["target"], "Hero");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noise, Senses,
+    ::testing::Values(
+        SenseCase{"ShiftKeysAtTheThresholdAreNotHeard", {Key::LShift, Key::Right}, {}, 0.5f, kBehind, false, "Patrolling"},
+        SenseCase{"ShiftKeysJustAboveTheThresholdAreHeard", {Key::LShift, Key::Right}, {}, 0.49f, kBehind, false, "Detection"},
+        SenseCase{"KeysWithoutShiftAreLouder", {Key::Right}, {}, 0.99f, kBehind, false, "Detection"},
+        SenseCase{"TheStickBeatsTheKeys", {Key::Right}, engine::Vec2{0.3f, 0.0f}, 0.4f, kBehind, false, "Patrolling"},
+        SenseCase{"TheStickAboveTheThresholdIsHeard", {Key::Right}, engine::Vec2{0.3f, 0.0f}, 0.29f, kBehind, false,
+                  "Detection"},
+        SenseCase{"AStillHeroIsNeverHeard", {}, {}, 0.0f, kBehind, false, "Patrolling"},
+        SenseCase{"OutsideTheRadiusNothingIsHeard", {Key::Right}, {}, 0.0f, kFarBehind, false, "Patrolling"},
+        SenseCase{"BehindAWallInsideTheRadiusTheHeroIsHeard", {Key::Right}, {}, 0.4f, kAhead, true, "Detection"},
+        SenseCase{"AHeroInPlainViewIsChased", {}, {}, 0.4f, kAhead, false, "Chasing"},
+        SenseCase{"AHeroBehindAWallIsNotSeen", {}, {}, 0.4f, kAhead, true, "Patrolling"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Timed states ------------------------------------------------------------------------------
 
@@ -347,10 +411,23 @@ TEST_F(Guards, AKilledGuardFallsAsARagdollPushedAwayFromTheHeroInTheOrderOfItsDe
   EXPECT_FALSE(AgentOf(guard).EnabledSelf());
   EXPECT_FALSE(AnimatorOf(guard).EnabledSelf());
   EXPECT_FALSE(harness_->Get<engine::Collider>("Enemies/Guard")->EnabledSelf()) << "no invisible body left standing";
+  EXPECT_FALSE(harness_->Get<engine::BlobShadow>("Enemies/Guard")->EnabledSelf()) << "no shadow left standing";
   EXPECT_FALSE(harness_->Find("Enemies/Guard/Pointer/Arrow")->ActiveSelf()) << "its pointer is hidden";
   EXPECT_EQ(harness_->Get<engine::CameraShaker>("Yard/Camera")->Shakes().ActiveCount(), 1);
   EXPECT_FALSE(torso.IsKinematic());
   EXPECT_GT(torso.Velocity().z, 3.5f) << "pushed away from the hero, behind it";
+  // Its coins, from the level's pool, thrown up and out from a unit above where it stood.
+  std::vector<engine::RigidBody*> coins;
+  for (engine::Object* root : GetEngine().ActiveScene()->Roots())
+    if (root->ActiveSelf() && root->GetComponent<game::Money>()) coins.push_back(root->GetComponent<engine::RigidBody>());
+  ASSERT_EQ(coins.size(), 3u);
+  for (const engine::RigidBody* coin : coins) {
+    EXPECT_NEAR(glm::distance(coin->GetTransform().Position(), guard.GetTransform().Position() + Vec3{0, 1, 0}), 0.0f, 1e-4f);
+    const Vec3 v = coin->Velocity();
+    EXPECT_LE(glm::length(engine::Vec2{v.x, v.z}), 2.0f + 1e-4f) << "at most _xzSpeed out";
+    EXPECT_GE(v.y, 0.0f);
+    EXPECT_LE(v.y, 4.0f) << "at most _ySpeed up";
+  }
 
   RunFor(4.0f);
   const Vec3 head = harness_->Find("Enemies/Guard/Model/Head")->GetTransform().Position();

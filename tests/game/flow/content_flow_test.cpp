@@ -1,7 +1,17 @@
-// The game's own build: boot, the levels in order, and the wrap into the repeat range.
+// The game's own build: boot, the levels in order, the wrap into the repeat range, and the
+// contrast its palette keeps on the floor.
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "../GameFixture.h"
+#include "engine/assets/Assets.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "game/flow/LevelController.h"
+#include "game/level/KeysColors.h"
+#include "game/services/ColorPalette.h"
 
 namespace {
 
@@ -41,6 +51,69 @@ TEST_F(ShippedLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
   ASSERT_EQ(prisoners->GetTransform().Children().size(), 1u);
   EXPECT_EQ(prisoners->GetTransform().Children()[0]->GetObject().Name(), "Cell");
   EXPECT_EQ(harness_->Find("Services/PrisonersContainer/Cell")->GetTransform().Position(), engine::Vec3(5, 0, 24));
+}
+
+// The relative luminance of a colour as the screen shows it (sRGB), by the WCAG formula.
+double Luminance(engine::Color c) {
+  auto linear = [](float v) {
+    const double s = std::clamp(static_cast<double>(v), 0.0, 1.0);
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+double Contrast(engine::Color a, engine::Color b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+engine::Color Over(engine::Color below, engine::Color top, float alpha) {
+  return {below.r + (top.r - below.r) * alpha, below.g + (top.g - below.g) * alpha, below.b + (top.b - below.b) * alpha,
+          1.0f};
+}
+
+// What matters to the player must keep 3:1 against the floor (the WCAG bar for shapes a player
+// has to make out), each as it shows on a face turned up under the levels' own sun: in every
+// palette, the five colours of cover and keys and the far edge of a vision cone in each of its
+// moods, drawn over the floor at the cone material's edge opacity; and the hiding spots, the
+// exit, coins and the characters.
+TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
+  Boot();
+  GetEngine().LoadSceneNow(5);
+  const engine::Light* sun = harness_->Get<engine::Light>("Sun");
+  ASSERT_NE(sun, nullptr);
+  const engine::Lighting light = sun->GetLighting();
+  const engine::Vec3 toSun = -engine::NormalizedOrZero(light.sunDirection);
+  const float sunOnTop = std::max(toSun.y, 0.0f);
+  auto onTop = [&](engine::Color albedo) {
+    return engine::Color{albedo.r * (light.skyColor.r + light.sunColor.r * sunOnTop),
+                         albedo.g * (light.skyColor.g + light.sunColor.g * sunOnTop),
+                         albedo.b * (light.skyColor.b + light.sunColor.b * sunOnTop), 1.0f};
+  };
+  engine::Assets& assets = GetEngine().GetAssets();
+  auto base = [&](const char* material) {
+    return assets.Get<engine::Material>(material)->GetColor(engine::Material::kBaseColor);
+  };
+  const engine::Color floor = onTop(base("Floor"));
+
+  for (const char* material : {"HidingSpot", "ExitPad", "Coin", "Hero", "Guard"})
+    EXPECT_GE(Contrast(onTop(base(material)), floor), 3.0) << material;
+
+  const engine::Material& cone = *assets.Get<engine::Material>("VisionCone");
+  ASSERT_EQ(cone.GetShader(), engine::Material::Shader::Cone);
+  const float edge = cone.GetFloat(engine::Material::kEdgeOpacity);
+  game::ColorPalette& palette = *GetEngine().GetSystem<game::ColorPalette>();
+  ASSERT_GE(palette.Count(), 1);
+  for (int p = 0; p < palette.Count(); ++p) {
+    palette.Choose(p);
+    for (const auto& [name, color] : game::EnumNames(game::KeysColors{}))
+      EXPECT_GE(Contrast(onTop(palette.ColorOf(color)), floor), 3.0) << palette.NameOf(p) << ": " << name;
+    const std::pair<const char*, game::ConeState> moods[] = {{"patrolling", game::ConeState::Patrolling},
+                                                             {"detection", game::ConeState::Detection},
+                                                             {"chasing", game::ConeState::Chasing}};
+    for (const auto& [mood, state] : moods)
+      EXPECT_GE(Contrast(Over(floor, palette.ConeColor(state), edge), floor), 3.0) << palette.NameOf(p) << ": " << mood;
+  }
 }
 
 }  // namespace

@@ -30,7 +30,10 @@ class Pools : public gametest::HeroFixture {
       Start();
       GetEngine().Registry().Add<Injected>("Injected");
     }
-    LoadRoom(R"({"name": "Pool", "components": [{"type": "Pool", )" + fields + "}]}");
+    // The coins and icons report to the HUD's controller, which the level's parts bring.
+    LoadRoom(R"({"template": "LevelParts", "name": "LevelParts"},
+                {"name": "Pool", "components": [{"type": "PoolInstaller", "_pool": "Pool"}, {"type": "Pool", )" +
+             fields + "}]}");
   }
   game::Pool& ThePool() { return *harness_->Get<game::Pool>("Pool"); }
   engine::TemplateRef Crate() { return {&GetEngine().GetTemplate("Crate")}; }

@@ -186,8 +186,8 @@ TEST_F(Hud, AMoneyPopUpShowsTheAmountWhereTheMoneyWasUnderTheHudsNode) {
   const auto& popUps = Object("HUD/Manager").GetTransform().Children();
   ASSERT_EQ(popUps.size(), 2u);
   const engine::Object& first = popUps[0]->GetObject();
-  EXPECT_EQ(first.GetComponent<engine::Text>()->GetText(), "+5");
-  EXPECT_EQ(popUps[1]->GetObject().GetComponent<engine::Text>()->GetText(), "+12");
+  EXPECT_EQ(first.GetComponentInChildren<engine::Text>()->GetText(), "+5");
+  EXPECT_EQ(popUps[1]->GetObject().GetComponentInChildren<engine::Text>()->GetText(), "+12");
   EXPECT_EQ(first.GetTransform().Position(), engine::Vec3(120.0f, 300.0f, 4.0f));
   EXPECT_EQ(first.GetTransform().LocalScale(), engine::Vec3(1.0f));
 }
@@ -205,7 +205,7 @@ struct CountUpCase {
 class CountUp : public Hud, public ::testing::WithParamInterface<CountUpCase> {};
 
 // The reward counts in one step a frame (the amount over 100, ties to even) for at most a second
-// of frames, then the rest comes in one jump; the total is saved and the next level loads.
+// of frames, then the rest comes in one jump; the next level loads and saves the total with it.
 TEST_P(CountUp, CountsTheRewardInThenSavesAndLoadsTheNextLevel) {
   const CountUpCase& c = GetParam();
   Play(3, 250);
@@ -219,16 +219,15 @@ TEST_P(CountUp, CountsTheRewardInThenSavesAndLoadsTheNextLevel) {
     if (TraceLines("countup").size() < 2) shown.push_back(Money());
   }
   const int total = 250 + c.amount;
-  EXPECT_EQ(Story({"countup", "save"}, start),
+  EXPECT_EQ(Story({"countup", "money", "save"}, start),
             (std::vector<std::string>{
                 R"({"event":"countup","what":"start","amount":)" + std::to_string(c.amount) + R"(,"step":)" +
                     std::to_string(c.step) + R"(,"from":250})",
-                R"({"event":"save","key":"s","value":"{\"Level\":3,\"MoneyAmount\":)" + std::to_string(total) +
-                    R"(,\"SoundSwitcher\":0,\"UpgradeLevel\":0}","ok":true})",
+                R"({"event":"money","amount":)" + std::to_string(c.amount) + R"(,"total":)" + std::to_string(total) + "}",
                 R"({"event":"countup","what":"end","total":)" + std::to_string(total) + "}",
                 R"({"event":"save","key":"s","value":"{\"Level\":4,\"MoneyAmount\":)" + std::to_string(total) +
                     R"(,\"SoundSwitcher\":0,\"UpgradeLevel\":0}","ok":true})"}))
-      << "one count-up however often it is asked for";
+      << "one count-up however often it is asked for, and one save, with the next level";
   EXPECT_EQ(FramesOf(R"("what":"end")").front() - start, static_cast<std::uint64_t>(c.frames));
   EXPECT_EQ(shown.front(), std::to_string(c.firstShown));
   EXPECT_EQ(shown.back(), std::to_string(c.lastShown));
@@ -415,7 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"HeartThatNeverDrains", R"({"LosePanel": {"LosePanal": {"_heartCooldownTime": 0}}})",
                   "HUD/LosePanel: LosePanal._heartCooldownTime: must be more than 0 seconds"},
         FaultCase{"NoDeclineButton", R"({"LosePanel": {"LosePanal": {"_noThxButton": null}}})",
-                  "HUD/LosePanel: LosePanal._noThxButton: names no Button"}),
+                  "HUD/LosePanel: LosePanal._noThxButton: names no Button"},
+        FaultCase{"RewardBelowNothing", R"({"WinPanel": {"WinPanal": {"_moneyPerLevel": -100}}})",
+                  "HUD/WinPanel: WinPanal._moneyPerLevel: must be 0 or more"},
+        FaultCase{"NoCounterToCountIn", R"({"WinPanel": {"WinPanal": {"_uiManager": null}}})",
+                  "HUD/WinPanel: WinPanal._uiManager: names no UIManager to count the reward in"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
