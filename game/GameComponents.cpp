@@ -47,6 +47,8 @@
 #include "game/services/SoundManager.h"
 #include "game/services/SoundSwitch.h"
 #include "game/shop/BuyWeaponButton.h"
+#include "game/shop/UpgradeVisual.h"
+#include "game/shop/UpgradeVisualsContainer.h"
 #include "game/ui/LosePanal.h"
 #include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/MoneyCounterUI.h"
@@ -56,6 +58,8 @@
 #include "game/ui/ToggleSound.h"
 #include "game/ui/UIIconPointer.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/WeaponSlot.h"
+#include "game/ui/WeaponUIContainer.h"
 #include "game/ui/WinPanal.h"
 #include "game/weapons/Knife.h"
 #include "game/weapons/Pistol.h"
@@ -117,6 +121,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<WeaponsSpawn>("WeaponsSpawn");
   registry.Add<SpawnWeaponPoint>("SpawnWeaponPoint");
   registry.Add<BuyWeaponButton>("BuyWeaponButton");
+  registry.Add<UpgradeVisual>("UpgradeVisual");
+  registry.Add<UpgradeVisualsContainer>("UpgradeVisualsContainer");
   registry.Add<UIManager>("UIManager");
   registry.Add<LosePanal>("LosePanal");
   registry.Add<WinPanal>("WinPanal");
@@ -130,6 +136,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");
   registry.Add<UIIconPointer>("UIIconPointer");
+  registry.Add<WeaponSlot>("WeaponSlot");
+  registry.Add<WeaponUIContainer>("WeaponUIContainer");
   registry.Add<PauseMenu>("PauseMenu");
 }
 

@@ -10,9 +10,10 @@ refuse() {  # refuse NAME PATTERN: no line of the output matches
 }
 # The build index of a scene, by its name: level N of the progress is scene N.
 index_of() { grep -o '"scenes/[^"]*"' "$content/build.json" | grep -n "/$1.json\"" | cut -d: -f1 | awk '{print $1 - 1}'; }
-# from_level FOLDER LEVEL [UPGRADE]: a stored progress at the level (and upgrade level, 0 unless
-# given) in the folder below the data folder, so that the boot scene opens it.
+# from_level FOLDER LEVEL [UPGRADE [MONEY]]: a stored progress at the level (and upgrade level
+# and money, 0 unless given) in the folder below the data folder, so that the boot scene opens it.
 from_level() {
   mkdir -p "$data/$1"
-  printf '{"s":"{\\"Level\\":%d,\\"MoneyAmount\\":0,\\"SoundSwitcher\\":0,\\"UpgradeLevel\\":%d}"}\n' "$2" "${3:-0}" >"$data/$1/prefs.json"
+  printf '{"s":"{\\"Level\\":%d,\\"MoneyAmount\\":%d,\\"SoundSwitcher\\":0,\\"UpgradeLevel\\":%d}"}\n' \
+    "$2" "${4:-0}" "${3:-0}" >"$data/$1/prefs.json"
 }

@@ -107,7 +107,7 @@ TEST_F(Sounds, AChildWithoutASourceIsALoadError) {
     harness_->LoadSceneText(R"({"objects": [
       {"name": "Sound", "components": [{"type": "SoundManager", "_stepAudio": "Sound/Step", "_upgradeSound": "Sound/Step"}],
        "children": [{"name": "Step", "components": [{"type": "AudioSource", "clip": "step"}]}, {"name": "Silent"}]},
-      {"name": "Shop", "components": [{"type": "BuyWeaponButton"}]},
+      {"template": "ShopButton", "name": "Shop"},
       {"name": "Context", "components": [{"type": "BuyWeaponButtonInstaller", "_buyWeaponButton": "Shop"}]}]})",
                             "faulty");
     FAIL() << "expected a load error";

@@ -129,18 +129,22 @@ class SpawnTable : public Spawn {
       if (c == '/') c = '-';
     return std::filesystem::temp_directory_path() / ("sneak-table-" + std::to_string(::getpid()) + "-" + name);
   }
-  // Writes the table over the copy's, copying the room content first.
-  static void WriteTable(const std::string& text) {
+  // Writes the table over the copy's, copying the room content first, and the prices of the
+  // upgrade steps when given: the upgrade button refuses prices that end anywhere but at the
+  // last row's unlock.
+  static void WriteTable(const std::string& text, const std::string& cost = "") {
     if (!std::filesystem::exists(Scratch()))
       std::filesystem::copy(SNEAK_TEST_FIXTURES "/hero", Scratch(), std::filesystem::copy_options::recursive);
     std::ofstream(Scratch() / "data/Weapons.json") << text;
+    if (!cost.empty()) std::ofstream(Scratch() / "data/Cost.json") << cost;
   }
 };
 
 TEST_F(SpawnTable, TwoRowsForOneTypeTheLowerUnlockDecides) {
   WriteTable(R"({"WeaponInfo": [{"UpgradeToUnlock": 4, "WeaponType": "Pistol"}, {"UpgradeToUnlock": 0, "WeaponType": "Knife"},
                                 {"UpgradeToUnlock": 1, "WeaponType": "Pistol"}, {"UpgradeToUnlock": 9, "WeaponType": "Rifle"},
-                                {"UpgradeToUnlock": 2, "WeaponType": "Rifle"}]})");
+                                {"UpgradeToUnlock": 2, "WeaponType": "Rifle"}]})",
+             R"({"Cost": [10, 20]})");
   StoreUpgradeLevel(1);
   LoadRoom(FourPoints());
   EXPECT_TRUE(Shows("Pistol A", "Pistol")) << "the later row of 1 unlocks it, though the first says 4";
@@ -169,9 +173,10 @@ TEST_P(TableFaults, AreLoadErrorsNamingTheFileAndRow) {
     const std::string what = e.what();
     EXPECT_EQ(what.rfind((Scratch() / "data/Weapons.json").string() + ": " + GetParam().message, 0), 0u) << what;
   }
-  // A level with a spawner is refused with the same words, on the spawner's field.
+  // A level with a spawner is refused with the same words, on the field of the table's first
+  // reader: the room's upgrade button, which reads it too, comes before the spawner.
   const std::string fault = RoomFault(Spawner(""));
-  EXPECT_NE(fault.find("Weapons: WeaponsSpawn._weaponUnlockInfo: "), std::string::npos) << fault;
+  EXPECT_NE(fault.find("BuyWeaponButton._weaponUnlockInfo: "), std::string::npos) << fault;
   EXPECT_NE(fault.find(GetParam().message), std::string::npos) << fault;
 }
 
