@@ -4,30 +4,17 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Hash.h"
+#include "engine/anim/PoseNames.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
 
-namespace {
+using namespace poses;
 
-constexpr float kTau = 6.2831853f;
+namespace {
 
 // Seconds a weapon takes to come up into aim or go down again.
 constexpr float kAimTime = 0.15f;
-
-constexpr std::int32_t kIdle = HashName("idle");
-constexpr std::int32_t kWalk = HashName("walk");
-constexpr std::int32_t kRun = HashName("run");
-constexpr std::int32_t kCrouch = HashName("crouch");
-constexpr std::int32_t kCrawl = HashName("crawl");
-constexpr std::int32_t kHug = HashName("hug");
-constexpr std::int32_t kHugLeft = HashName("hug_left");
-constexpr std::int32_t kHugRight = HashName("hug_right");
-constexpr std::int32_t kAttack = HashName("attack");
-constexpr std::int32_t kShoot = HashName("shoot");
-constexpr std::int32_t kFall = HashName("fall");
-constexpr std::int32_t kLook = HashName("look");
 
 PoseLimb::Angles Mix(const PoseLimb::Angles& a, const PoseLimb::Angles& b, float t) {
   return {a.swing + (b.swing - a.swing) * t, a.spread + (b.spread - a.spread) * t, a.bend + (b.bend - a.bend) * t,
