@@ -1,5 +1,5 @@
 // The game's own build: boot, the levels in order, the wrap into the repeat range, and the
-// contrast its palette keeps on the floor.
+// contrast its palette keeps on the floor; and the proving levels' services.
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,15 @@ namespace {
 
 class ShippedLevels : public gametest::GameFixture {
  protected:
+  // Where play goes on after the last level: the boot scene's and the level controllers' choice.
+  static constexpr int kRepeatFrom = 2;
+
   ShippedLevels() : GameFixture(SNEAK_CONTENT_DIR) {}
+};
+
+class ProvingLevels : public gametest::GameFixture {
+ protected:
+  ProvingLevels() : GameFixture(SNEAK_PROVING_LEVELS) {}
 };
 
 TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
@@ -29,8 +37,7 @@ TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
     harness_->Get<game::LevelController>("Services/LevelController")->LoadNext();
     harness_->Step(2);
     visited.emplace_back(GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level);
-    // After the last level the repeat range begins again at scene 2.
-    expected.emplace_back(i + 2 <= levels ? i + 2 : 2, i + 2);
+    expected.emplace_back(i + 2 <= levels ? i + 2 : kRepeatFrom, i + 2);
   }
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(TraceLines("speed").back(),
@@ -39,7 +46,7 @@ TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
 }
 
 // The rosters sit in the shared services; a level adds their members by path.
-TEST_F(ShippedLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
+TEST_F(ProvingLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
   Boot();
   GetEngine().LoadSceneNow(4);
   const engine::Object* guards = harness_->Find("Services/EnemiesContainer");
@@ -79,7 +86,6 @@ engine::Color Over(engine::Color below, engine::Color top, float alpha) {
 // exit, coins and the characters.
 TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   Boot();
-  GetEngine().LoadSceneNow(5);
   const engine::Light* sun = harness_->Get<engine::Light>("Sun");
   ASSERT_NE(sun, nullptr);
   const engine::Lighting light = sun->GetLighting();
