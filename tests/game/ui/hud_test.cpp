@@ -398,7 +398,7 @@ TEST_P(HudFaults, AreLoadErrorsNamingTheObjectAndTheField) {
                             "faulty");
     FAIL() << "expected a load error";
   } catch (const engine::LoadError& e) {
-    EXPECT_EQ(e.what(), std::string(SNEAK_CONTENT_DIR "/templates/Hud.json: ") + GetParam().message);
+    EXPECT_EQ(e.what(), content_ + "/templates/Hud.json: " + GetParam().message);
   }
 }
 
