@@ -7,6 +7,7 @@
 #include "engine/anim/CameraShaker.h"
 #include "engine/anim/ControllerReader.h"
 #include "engine/anim/PoseRig.h"
+#include "engine/anim/Squash.h"
 #include "engine/anim/StateTransform.h"
 #include "engine/scene/Engine.h"
 
@@ -92,6 +93,7 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
   registry.Add<Animator>("Animator");
   registry.Add<CameraShaker>("CameraShaker");
   registry.Add<StateTransform>("StateTransform");
+  registry.Add<Squash>("Squash");
   registry.Add<PoseRig>("PoseRig");
 }
 
