@@ -81,7 +81,7 @@ TEST_F(Coins, ACoinNearTheHeroFliesToItAndPaysItsAmountOnceWithAPopUpAndItsSound
                                       R"({"event":"money","amount":5,"total":255})"}));
   EXPECT_EQ(PlayerResources::GetCurrentMoneyAmount(), 255);
   EXPECT_EQ(PlayerResources::GetPlayerData().MoneyAmount, 255) << "the record is published";
-  EXPECT_EQ(Label("HUD/Top/Money/Amount"), "255");
+  EXPECT_EQ(Label("HUD/Money/Amount"), "255");
   EXPECT_EQ(Pooled(), std::make_pair(1, 1)) << "back in its pool";
 
   const auto& popUps = Object("HUD/Manager").GetTransform().Children();
