@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "../GameFixture.h"
 #include "engine/assets/Assets.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "game/flow/LevelController.h"
@@ -58,6 +60,29 @@ TEST_F(ProvingLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
   ASSERT_EQ(prisoners->GetTransform().Children().size(), 1u);
   EXPECT_EQ(prisoners->GetTransform().Children()[0]->GetObject().Name(), "Cell");
   EXPECT_EQ(harness_->Find("Services/PrisonersContainer/Cell")->GetTransform().Position(), engine::Vec3(5, 0, 24));
+}
+
+// Every level is lit by the shared Sun template, the same light in each, and seen against the
+// dark background that lets the level's edge read.
+TEST_F(ShippedLevels, EveryLevelHasTheSharedSunAndTheDarkBackground) {
+  Boot();
+  std::optional<engine::Lighting> first;
+  for (int level = 1; level < GetEngine().SceneCount(); ++level) {
+    GetEngine().LoadSceneNow(level);
+    const std::string name = GetEngine().ActiveScene()->Name();
+    const engine::Light* sun = harness_->Get<engine::Light>("Sun");
+    ASSERT_NE(sun, nullptr) << name;
+    const engine::Lighting light = sun->GetLighting();
+    if (!first) first = light;
+    EXPECT_TRUE(engine::SamePoint(light.sunDirection, first->sunDirection)) << name;
+    EXPECT_EQ(light.sunColor, first->sunColor) << name;
+    EXPECT_EQ(light.skyColor, first->skyColor) << name;
+    EXPECT_EQ(light.groundColor, first->groundColor) << name;
+    EXPECT_EQ(light.shadowStrength, first->shadowStrength) << name;
+    const engine::Camera* camera = engine::Camera::Main(GetEngine());
+    ASSERT_NE(camera, nullptr) << name;
+    EXPECT_EQ(camera->BackgroundColor(), (engine::Color{0x0D / 255.0f, 0x10 / 255.0f, 0x16 / 255.0f, 1.0f})) << name;
+  }
 }
 
 // The relative luminance of a colour as the screen shows it (sRGB), by the WCAG formula.
