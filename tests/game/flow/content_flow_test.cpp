@@ -1,5 +1,5 @@
 // The game's own build: boot, the levels in order, the wrap into the repeat range, and the
-// contrast its palette keeps on the floor.
+// contrast its palette keeps on the floor; and the proving levels' services.
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,15 @@ namespace {
 
 class ShippedLevels : public gametest::GameFixture {
  protected:
+  // Where play goes on after the last level: the boot scene's and the level controllers' choice.
+  static constexpr int kRepeatFrom = 2;
+
   ShippedLevels() : GameFixture(SNEAK_CONTENT_DIR) {}
+};
+
+class ProvingLevels : public gametest::GameFixture {
+ protected:
+  ProvingLevels() : GameFixture(SNEAK_PROVING_LEVELS) {}
 };
 
 TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
@@ -29,8 +37,7 @@ TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
     harness_->Get<game::LevelController>("Services/LevelController")->LoadNext();
     harness_->Step(2);
     visited.emplace_back(GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level);
-    // After the last level the repeat range begins again at scene 2.
-    expected.emplace_back(i + 2 <= levels ? i + 2 : 2, i + 2);
+    expected.emplace_back(i + 2 <= levels ? i + 2 : kRepeatFrom, i + 2);
   }
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(TraceLines("speed").back(),
@@ -39,7 +46,7 @@ TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
 }
 
 // The rosters sit in the shared services; a level adds their members by path.
-TEST_F(ShippedLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
+TEST_F(ProvingLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
   Boot();
   GetEngine().LoadSceneNow(4);
   const engine::Object* guards = harness_->Find("Services/EnemiesContainer");
@@ -76,10 +83,9 @@ engine::Color Over(engine::Color below, engine::Color top, float alpha) {
 // has to make out), each as it shows on a face turned up under the levels' own sun: in every
 // palette, the five colours of cover and keys and the far edge of a vision cone in each of its
 // moods, drawn over the floor at the cone material's edge opacity; and the hiding spots, the
-// exit, coins and the characters.
+// exit, coins, the discs that mark where a weapon or a key lies, and the characters.
 TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   Boot();
-  GetEngine().LoadSceneNow(5);
   const engine::Light* sun = harness_->Get<engine::Light>("Sun");
   ASSERT_NE(sun, nullptr);
   const engine::Lighting light = sun->GetLighting();
@@ -96,7 +102,7 @@ TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   };
   const engine::Color floor = onTop(base("Floor"));
 
-  for (const char* material : {"HidingSpot", "ExitPad", "Coin", "Hero", "Guard"})
+  for (const char* material : {"HidingSpot", "ExitPad", "Coin", "Beacon", "Hero", "Guard"})
     EXPECT_GE(Contrast(onTop(base(material)), floor), 3.0) << material;
 
   const engine::Material& cone = *assets.Get<engine::Material>("VisionCone");
