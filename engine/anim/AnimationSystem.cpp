@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/CameraShaker.h"
 #include "engine/anim/ControllerReader.h"
+#include "engine/anim/PoseLimb.h"
 #include "engine/anim/PoseRig.h"
 #include "engine/anim/StateTransform.h"
 #include "engine/scene/Engine.h"
@@ -93,6 +94,7 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
   registry.Add<CameraShaker>("CameraShaker");
   registry.Add<StateTransform>("StateTransform");
   registry.Add<PoseRig>("PoseRig");
+  registry.Add<PoseLimb>("PoseLimb");
 }
 
 }  // namespace engine

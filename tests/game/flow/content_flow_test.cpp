@@ -83,7 +83,8 @@ engine::Color Over(engine::Color below, engine::Color top, float alpha) {
 // has to make out), each as it shows on a face turned up under the levels' own sun: in every
 // palette, the five colours of cover and keys and the far edge of a vision cone in each of its
 // moods, drawn over the floor at the cone material's edge opacity; and the hiding spots, the
-// exit, coins, the discs that mark where a weapon or a key lies, and the characters.
+// exit and its arrow, coins, the discs that mark where a weapon or a key lies, the characters,
+// the prisoners' cages and the keys' pale blades.
 TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   Boot();
   const engine::Light* sun = harness_->Get<engine::Light>("Sun");
@@ -102,7 +103,8 @@ TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   };
   const engine::Color floor = onTop(base("Floor"));
 
-  for (const char* material : {"HidingSpot", "ExitPad", "Coin", "Beacon", "Hero", "Guard"})
+  for (const char* material :
+       {"HidingSpot", "ExitPad", "Coin", "Beacon", "Hero", "Guard", "Prisoner", "CageBar", "KeyMetal", "ExitArrow"})
     EXPECT_GE(Contrast(onTop(base(material)), floor), 3.0) << material;
 
   const engine::Material& cone = *assets.Get<engine::Material>("VisionCone");
