@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/LoadError.h"
+
 namespace engine {
 
 // Collects the faults a component finds in its designer-set values after they are applied.
@@ -31,6 +33,18 @@ class FieldCheck {
     faults_.push_back({std::string(field), std::string(message)});
   }
   const std::vector<Fault>& Faults() const { return faults_; }
+
+  // Runs a load that a field depends on (a data asset the field names): a load error becomes
+  // that field's fault, and the field gets an empty value, so the rest of the check goes on.
+  template <typename LoadFn>
+  auto Attempt(std::string_view field, LoadFn&& load) -> decltype(load()) {
+    try {
+      return load();
+    } catch (const LoadError& e) {
+      Fail(field, e.what());
+    }
+    return {};
+  }
 
  private:
   std::vector<Fault> faults_;

@@ -29,12 +29,7 @@ UpgradeSO UpgradeSO::Load(const engine::Assets& assets, const WeaponUnlockInfo& 
 
 UpgradeSO UpgradeSO::Load(const engine::Assets& assets, const WeaponUnlockInfo& weapons, engine::FieldCheck& check,
                           std::string_view field) {
-  try {
-    return Load(assets, weapons);
-  } catch (const engine::LoadError& e) {
-    check.Fail(field, e.what());
-  }
-  return {};
+  return check.Attempt(field, [&] { return Load(assets, weapons); });
 }
 
 }  // namespace game

@@ -21,12 +21,7 @@ WeaponUnlockInfo WeaponUnlockInfo::Load(const engine::Assets& assets) {
 }
 
 WeaponUnlockInfo WeaponUnlockInfo::Load(const engine::Assets& assets, engine::FieldCheck& check, std::string_view field) {
-  try {
-    return Load(assets);
-  } catch (const engine::LoadError& e) {
-    check.Fail(field, e.what());
-  }
-  return {};
+  return check.Attempt(field, [&] { return Load(assets); });
 }
 
 }  // namespace game

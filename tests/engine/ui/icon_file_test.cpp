@@ -22,7 +22,7 @@ TEST(IconFiles, TheGameShipsEveryIconItsScreensUse) {
   EXPECT_EQ(names, (std::vector<std::string_view>{
                        "AttackRange", "Close", "Coin", "ExclamationMark", "GuardCounter", "Heart", "JoystickBase", "JoystickKnob",
                        "Knife", "Lock", "Pip", "Pistol", "PointerArrow", "PrisonerCounter", "QuestionMark", "Restart",
-                       "Rifle", "RoundedPanel", "Settings", "SlotSelected", "SoundOff", "SoundOn", "TutorialHand", "Video",
+                       "Rifle", "RoundedPanel", "Settings", "SlotPanel", "SlotSelected", "SoundOff", "SoundOn", "TutorialHand", "Video",
                        "WhiteCircle", "WhiteSquare"}));
   EXPECT_EQ(library->Atlas().width, 1024);
   EXPECT_EQ(library->Atlas().height, 512);
