@@ -11,9 +11,10 @@ content="$2"
 replays="$3"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-. "$(dirname "$0")/level_runs.sh"
+failures=0
+fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-mapfile -t scenes < <(scene_names)
+mapfile -t scenes < <(grep -o '"scenes/[^"]*\.json"' "$content/build.json" | sed 's#"scenes/\(.*\)\.json"#\1#')
 waived=$(grep -v '^#' "$replays/without-replay.txt" 2>/dev/null)
 played=0
 for ((index = 1; index < ${#scenes[@]}; index++)); do
