@@ -37,7 +37,7 @@ field() { echo "$2" | grep -o "\"$1\":-*[0-9]*" | cut -d: -f2; }
 # Where the boot scene, launched on the save as it stands, opens.
 boot_opens() {
   rm -rf "$data/boot" && cp -r "$save" "$data/boot"
-  "$sneak" --headless --frames 2 --trace --data-dir "$data/boot" 2>/dev/null |
+  "$sneak" --content "$content" --headless --frames 2 --trace --data-dir "$data/boot" 2>/dev/null |
     grep '"event":"scene"' | grep -v '"index":0,' | head -1 | grep -o '"index":[0-9]*' | cut -d: -f2
 }
 
@@ -77,7 +77,8 @@ while :; do
       for ((f = end; f < end + 900; f += 30)); do echo "$f click NextButton"; echo "$f click AdvertClose"; done
       echo "$((end + 960)) end"
     } >"$data/run.input"
-    "$sneak" --headless --scene "$scene" --ads overlay --trace --data-dir "$save" --input "$data/run.input" \
+    "$sneak" --content "$content" --headless --scene "$scene" --ads overlay --trace --data-dir "$save" \
+      --input "$data/run.input" \
       >"$data/trace" 2>"$data/err"
     rc=$?
     [ $rc -eq 0 ] || { fail "$name: exit $rc: $(tail -n 3 "$data/err")"; break; }
