@@ -1,5 +1,6 @@
 #pragma once
-// The whole game without a window, on the hideout, as the benchmarks of a whole level run it.
+// The whole game without a window, on the hideout (a proving level, tests/content/proving), as
+// the benchmarks of a whole level run it.
 
 #include <memory>
 #include <stdexcept>
@@ -13,7 +14,9 @@ namespace bench {
 // A harness with every engine and game component and system (no window, no audio device),
 // with the build loaded and the hideout, the busiest level, started.
 inline std::unique_ptr<engine::Harness> StartHideout() {
-  auto h = std::make_unique<engine::Harness>(engine::EngineOptions{}, [](engine::Engine& e) {
+  engine::EngineOptions options;
+  options.contentDir = SNEAK_PROVING_LEVELS;
+  auto h = std::make_unique<engine::Harness>(options, [](engine::Engine& e) {
     engine::InstallEngine(e, {});
     game::InstallGame(e);
   });

@@ -199,7 +199,7 @@ void BM_ShippedLevelFrame(benchmark::State& state) {
   }
   Report(state, system->LastFrame(), bench::Allocations() - before);
 }
-BENCHMARK(BM_ShippedLevelFrame)->DenseRange(1, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedLevelFrame)->DenseRange(1, 12)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

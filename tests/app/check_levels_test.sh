@@ -1,34 +1,45 @@
 #!/usr/bin/env bash
-# sneak --check-levels: the shipped build list passes, and fixture levels copied into a content
-# folder of their own have their faults named by level, object and field: a hero starting in a
-# cone or on a patrol route, a patrol point off the navmesh, a key, a prisoner, a weapon point and
-# an exit that cannot be reached, a door whose key is missing, an objective that cannot be met (no
-# guard to kill, or no weapon to kill with from a fresh save).
+# sneak --check-levels: the shipped build list passes, and so do the proving levels that can be
+# won; fixture levels copied into a content folder of their own have their faults named by level,
+# object and field: a hero starting in a cone or on a patrol route, a patrol point off the navmesh,
+# a key, a prisoner, a weapon point and an exit that cannot be reached, a door whose key is
+# missing, an objective that cannot be met (no guard to kill, or no weapon to kill with from a
+# fresh save).
 set -u
 sneak="$1"
 gamecontent="$2"
 fixtures="$3"
 replays="$4"
+proving="$5"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-# The shipped levels pass, but for those that cannot be won yet (tests/replays/without-replay.txt),
-# whose faults are the work still to do on them.
-waived=$(grep -v '^#' "$replays/without-replay.txt")
-out=$("$sneak" --check-levels 2>/dev/null)
-scenes=$(grep -o '"scenes/[^"]*\.json"' "$gamecontent/build.json" | wc -l)
-[ "$(echo "$out" | grep -c ' (scene [0-9]*): ')" = $((scenes - 1)) ] || fail "not one line a shipped level: $out"
-while read -r level rest; do
-  echo "$waived" | grep -qx "$level" && continue
-  case "$rest" in "(scene "*"): ok"*) ;; *) fail "the shipped level $level has faults: $(echo "$out" | grep -A9 "^$level ")" ;; esac
-done < <(echo "$out" | grep -v '^ ')
+# passes WHAT CONTENT WAIVERS [FLAGS]: every level of the content folder's build list has its line
+# and no fault, but for those that cannot be won yet (named in the waivers file), whose faults are
+# the work still to do on them.
+passes() {
+  local waived out scenes
+  waived=$(grep -v '^#' "$3")
+  out=$("$sneak" --check-levels "${@:4}" 2>/dev/null)
+  scenes=$(grep -o '"scenes/[^"]*\.json"' "$2/build.json" | wc -l)
+  [ "$(echo "$out" | grep -c ' (scene [0-9]*): ')" = $((scenes - 1)) ] || fail "$1: not one line a level: $out"
+  while read -r level rest; do
+    echo "$waived" | grep -qx "$level" && continue
+    case "$rest" in "(scene "*"): ok"*) ;; *) fail "$1: $level has faults: $(echo "$out" | grep -A9 "^$level ")" ;; esac
+  done < <(echo "$out" | grep -v '^ ')
+}
+passes "the shipped levels" "$gamecontent" "$replays/without-replay.txt"
+passes "the proving levels" "$proving" "$proving/replays/without-replay.txt" --content "$proving"
 
 content="$data/content"
 cp -r "$gamecontent" "$content"
 cp "$fixtures"/*.json "$content/scenes/"
-# The fixture levels in place of the game's, on the game's layers.
+# The fixture levels in place of the game's, on the game's layers; the build is shorter than the
+# game's, so the level controllers' repeat range begins at its first level.
+sed -i 's/"_levelToLoadAfterCompletingAllLevels": [0-9]*/"_levelToLoadAfterCompletingAllLevels": 1/' \
+  "$content/templates/LevelServices.json"
 layers=$(grep -o '"layers": *{[^}]*}' "$gamecontent/build.json")
 printf '{ "scenes": ["scenes/Boot.json", "scenes/Cones.json", "scenes/Doors.json", "scenes/WalledOff.json",\n' >"$content/build.json"
 printf '             "scenes/Patrols.json", "scenes/ExitWalledOff.json", "scenes/NoGuards.json",

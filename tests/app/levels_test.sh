@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The levels played by input alone and checked over the trace: the winnable ones from boot, the
-# guardhouse from its own start.
+# The proving levels (tests/content/proving) played by input alone and checked over the trace: the
+# winnable ones from boot, the guardhouse from its own start.
 set -u
 sneak="$1"
 content="$2"
@@ -11,7 +11,7 @@ trap 'rm -rf "$data"' EXIT
 
 yard=$(index_of Switchyard)
 from_level switchyard "$yard"
-out=$("$sneak" --headless --frames 520 --trace --data-dir "$data/switchyard" --input "$here/switchyard.input" 2>&1)
+out=$("$sneak" --content "$content" --headless --frames 520 --trace --data-dir "$data/switchyard" --input "$here/switchyard.input" 2>&1)
 expect "switchyard: the boot opens it" '"event":"scene","index":'"$yard"',"name":"Switchyard"'
 expect "switchyard: its exit stands open" '"event":"exit","open":true,"objective":"Open"'
 expect "switchyard: a crate on the way breaks" '"event":"destroyed","object":"Crate"'
@@ -24,7 +24,7 @@ echo "$out" | grep -q '"objectives"' && fail "switchyard: an open level sounded 
 
 block=$(index_of Cellblock)
 from_level cellblock "$block"
-out=$("$sneak" --headless --frames 560 --trace --data-dir "$data/cellblock" --input "$here/cellblock_escape.input" 2>&1)
+out=$("$sneak" --content "$content" --headless --frames 560 --trace --data-dir "$data/cellblock" --input "$here/cellblock_escape.input" 2>&1)
 expect "cellblock: the boot opens it" '"event":"scene","index":'"$block"',"name":"Cellblock"'
 expect "cellblock: its exit starts shut" '"event":"exit","open":false,"objective":"Prisoners"'
 freed=$(echo "$out" | grep '"what":"freed"' | sed 's/.*"object":"\([^"]*\)".*/\1/' | tr '\n' ,)
@@ -43,7 +43,7 @@ expect "cellblock: the car drives off" '"event":"car","object":"Car"'
 # the hero hides in the colour zone while chased and the guard gives up.
 house=$(index_of Guardhouse)
 events() { grep -E '"event":"(enemy|capture|state|sound)"' | sed 's/^{"frame":[0-9]*,//'; }
-out=$("$sneak" --headless --scene "$house" --frames 400 --trace --data-dir "$data/guardhouse" --input "$here/guardhouse_caught.input" 2>/dev/null | events)
+out=$("$sneak" --content "$content" --headless --scene "$house" --frames 400 --trace --data-dir "$data/guardhouse" --input "$here/guardhouse_caught.input" 2>/dev/null | events)
 expected='"event":"enemy","object":"Rounds","state":"Chasing","target":"Hero"}
 "event":"enemy","object":"Rounds","state":"Attack","target":"Hero"}
 "event":"capture","object":"Rounds","target":"Hero"}
@@ -52,7 +52,7 @@ expected='"event":"enemy","object":"Rounds","state":"Chasing","target":"Hero"}
   fail "guardhouse: the hero walking into Rounds's cone was not chased, attacked, captured and the game over: $out"
 [ "$(echo "$out" | grep -n '"state":"GameOver"' | cut -d: -f1)" -lt "$(echo "$out" | grep -n '"clip":"kick"' | cut -d: -f1)" ] ||
   fail "guardhouse: the kick was heard before the game over: $out"
-out=$("$sneak" --headless --scene "$house" --frames 1560 --trace --data-dir "$data/guardhouse" --input "$here/guardhouse_hide.input" 2>/dev/null | events)
+out=$("$sneak" --content "$content" --headless --scene "$house" --frames 1560 --trace --data-dir "$data/guardhouse" --input "$here/guardhouse_hide.input" 2>/dev/null | events)
 crosser=$(echo "$out" | grep '"object":"Crosser"' | sed 's/.*"state":"\([A-Za-z]*\)".*/\1/' | tr '\n' ' ')
 [ "$crosser" = "Patrolling Chasing Detection Patrolling " ] || fail "guardhouse: Crosser did not give up the hidden hero: $crosser"
 echo "$out" | grep -qE '"event":"capture"|"state":"GameOver"' && fail "guardhouse: the hidden hero was caught: $out"

@@ -3,6 +3,7 @@
 set -u
 sneak="$1"
 gamecontent="$2"
+proving="$3"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 failures=0
@@ -54,7 +55,8 @@ head -c 8 "$data/shot.png" | od -An -tx1 | grep -q '89 50 4e 47 0d 0a 1a 0a' || 
 fresh="$data/fresh"
 out=$("$sneak" --headless --frames 10 --trace --data-dir "$fresh" 2>/dev/null); rc=$?
 check "first launch exits 0" 0 $rc
-echo "$out" | grep -q '"event":"scene","index":1,"name":"Level1"' || { echo "FAIL level 1 did not open: $out"; failures=$((failures + 1)); }
+first=$(grep -o '"scenes/[^"]*\.json"' "$gamecontent/build.json" | sed -n '2s#"scenes/\(.*\)\.json"#\1#p')
+echo "$out" | grep -q '"event":"scene","index":1,"name":"'"$first"'"' || fail "level 1 ($first) did not open: $out"
 echo "$out" | grep -q '"event":"state","state":"Preporations"' || { echo "FAIL no Preporations: $out"; failures=$((failures + 1)); }
 [ ! -e "$fresh/prefs.json" ] || { echo "FAIL the boot saved something: $(cat "$fresh/prefs.json")"; failures=$((failures + 1)); }
 
@@ -108,7 +110,7 @@ grep -o '"s":"{[^}]*}' "$kept/prefs.json" | grep -q alette && fail "the palette 
 # are content faults that name the file, and a folder that is not there is a bad command line.
 content="$data/content"
 cp -r "$gamecontent" "$content"
-sed -i 's/"name": "Wall 1"/"name": "Designer Wall"/' "$content/scenes/Level1.json"
+sed -i 's/"name": "First Bend"/"name": "Designer Wall"/' "$content/scenes/Stroll.json"
 dump=$("$sneak" --headless --frames 2 --dump --content "$content" --scene 1 --data-dir "$data" 2>/dev/null); rc=$?
 check "an edited content folder plays" 0 $rc
 echo "$dump" | grep -q '"name":"Designer Wall"' || fail "the edited level did not load: $dump"
@@ -118,10 +120,10 @@ err=$("$sneak" --headless --frames 2 --content "$content" --scene 1 --data-dir "
 check "a damaged template in the content folder" 1 $rc
 echo "$err" | grep -q "$content/templates/Hero.json: .*PlayerMovment" || fail "the damaged template is not named: $err"
 cp "$data/Hero.json" "$content/templates/Hero.json"
-sed -i 's#"scenes/Hideout.json"#"/etc/passwd"#' "$content/build.json"
+sed -i 's#"scenes/Stroll.json"#"/etc/passwd"#' "$content/build.json"
 err=$("$sneak" --headless --frames 2 --content "$content" --data-dir "$data" 2>&1 >/dev/null); rc=$?
 check "a build list naming a file outside its folder" 1 $rc
-echo "$err" | grep -q "$content/build.json: scenes\[4\]: \"/etc/passwd\"" || fail "the outside file is not refused: $err"
+echo "$err" | grep -q "$content/build.json: scenes\[1\]: \"/etc/passwd\"" || fail "the outside file is not refused: $err"
 "$sneak" --headless --frames 2 --content "$data/nowhere" --data-dir "$data" >/dev/null 2>&1
 check "a content folder that is not there" 2 $?
 "$sneak" --headless --frames 2 --content "$data/Hero.json" --data-dir "$data" >/dev/null 2>&1
@@ -129,19 +131,20 @@ check "a content folder that is a file" 2 $?
 "$sneak" --headless --frames 2 --content >/dev/null 2>&1
 check "--content without a folder" 2 $?
 
-# The cellblock, played as in its screenshots: the hero walks up the yard and frees the three
-# prisoners, each once, and the guards' cones see it and the freed ones behind it.
-out=$("$sneak" --headless --scene 5 --frames 600 --trace --data-dir "$data" --input "$(dirname "$0")/cellblock.input" 2>/dev/null)
+# The cellblock (a proving level), played as in its screenshots: the hero walks up the yard and
+# frees the three prisoners, each once, and the guards' cones see it and the freed ones behind it.
+out=$("$sneak" --content "$proving" --headless --scene 5 --frames 600 --trace --data-dir "$data" --input "$(dirname "$0")/cellblock.input" 2>/dev/null)
 freed=$(echo "$out" | grep '"event":"prisoner"' | sed 's/.*"object":"\([^"]*\)","what":"\([a-z]*\)".*/\1 \2/' | tr '\n' ',')
 [ "$freed" = "Prisoner 1 freed,Prisoner 2 freed,Prisoner 3 freed," ] || fail "the cellblock's prisoners were not freed once each: $freed"
 left=$(echo "$out" | grep '"event":"prisoners"' | sed 's/.*"left":\([0-9]*\).*/\1/' | tr '\n' ' ')
 [ "$left" = "3 2 1 0 " ] || fail "the cellblock did not count 3, 2, 1, 0: $left"
 echo "$out" | grep -q '"event":"sight","object":"Guard 1","target":"Prisoner' || fail "no guard saw a freed prisoner: $out"
 
-# The guardhouse's weapons, as in its screenshots: a knife picked up kills Sentry from behind on
-# the frame of its use, its only stab leaves the hand empty at the clip's end, and the pistol
-# picked up next shoots Crosser from range, the kill landing on the shot a quarter second later.
-out=$("$sneak" --headless --scene 6 --frames 720 --trace --data-dir "$data" --input "$(dirname "$0")/guardhouse.input" 2>/dev/null)
+# The guardhouse's weapons (a proving level), as in its screenshots: a knife picked up kills Sentry
+# from behind on the frame of its use, its only stab leaves the hand empty at the clip's end, and
+# the pistol picked up next shoots Crosser from range, the kill landing on the shot a quarter
+# second later.
+out=$("$sneak" --content "$proving" --headless --scene 6 --frames 720 --trace --data-dir "$data" --input "$(dirname "$0")/guardhouse.input" 2>/dev/null)
 armed=$(echo "$out" | grep '"event":"weapon"\|"event":"shot"\|"event":"kill"\|"event":"state","state":"GameOver"' |
   sed 's/^{"frame":[0-9]*,"event":"\([a-z]*\)",/\1 /; s/,"coins":[0-9]*//; s/[{}"]//g' | tr '\n' ';')
 expected="weapon object:Knife,what:pickup,type:Knife,uses:1;weapon object:Knife,what:equip,type:Knife,uses:1;\
@@ -155,14 +158,5 @@ stab=$(frame '"what":"use","type":"Knife"'); fell=$(frame '"event":"kill","objec
 [ -n "$stab" ] && [ "$stab" = "$fell" ] || fail "Sentry did not fall on the frame of the stab: $stab, $fell"
 aim=$(frame '"what":"use","type":"Pistol"'); hit=$(frame '"event":"shot"')
 [ -n "$aim" ] && [ -n "$hit" ] && [ $((hit - aim)) -eq 15 ] || fail "the pistol's kill did not land 15 frames after its use: $aim, $hit"
-
-# Level 1's coins, collected on a first launch: each pays once into the money in memory; nothing
-# is saved before the level is won.
-coins="$data/coins"
-out=$("$sneak" --headless --frames 400 --trace --data-dir "$coins" --input "$(dirname "$0")/level1.input" 2>/dev/null)
-paid=$(echo "$out" | grep '"event":"money"' | sed 's/.*"amount":\([0-9]*\),"total":\([0-9]*\).*/\1>\2/' | tr '\n' ' ')
-[ "$paid" = "5>5 5>10 10>20 " ] || fail "level 1's coins did not pay 5, 5 and 10 once each: $paid"
-[ "$(echo "$out" | grep -c '"event":"popup"')" = 3 ] || fail "not one pop-up a coin: $out"
-[ ! -e "$coins/prefs.json" ] || fail "collecting coins saved: $(cat "$coins/prefs.json")"
 
 [ $failures -eq 0 ]

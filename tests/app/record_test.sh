@@ -3,21 +3,22 @@
 # headless, and from a run played in a window (under Xvfb when there is no display).
 set -u
 sneak="$1"
+content="$2"
 here=$(dirname "$0")
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 failures=0
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
-# A scripted headless run at the cellblock (keys, a tap, the stick, the pad, the player leaving
+# A scripted headless run at the cellblock (a proving level) (keys, a tap, the stick, the pad, the player leaving
 # the window and a click among them),
 # recorded; its record replayed, and the replay recorded again.
 cat "$here/cellblock.input" >"$data/played.input"
 printf '20 tap 270 800\n300 window away\n330 window back\n400 stick 0.3 -0.8\n430 stick 0 0\n' >>"$data/played.input"
 printf '440 pad stick 0 1\n445 pad stick 0 0\n446 pad disconnected\n450 click RestartButton\n' >>"$data/played.input"
-"$sneak" --headless --scene 5 --frames 600 --trace --data-dir "$data/a" --input "$data/played.input" \
+"$sneak" --content "$content" --headless --scene 5 --frames 600 --trace --data-dir "$data/a" --input "$data/played.input" \
   --record "$data/rec.input" >"$data/played.trace" 2>/dev/null || fail "the recorded run failed"
-"$sneak" --headless --scene 5 --trace --data-dir "$data/b" --input "$data/rec.input" \
+"$sneak" --content "$content" --headless --scene 5 --trace --data-dir "$data/b" --input "$data/rec.input" \
   --record "$data/again.input" >"$data/replayed.trace" 2>/dev/null || fail "the replay failed"
 [ -s "$data/played.trace" ] || fail "the recorded run traced nothing"
 cmp -s "$data/played.trace" "$data/replayed.trace" ||
@@ -42,10 +43,10 @@ window() {
 if command -v xvfb-run >/dev/null || [ -n "${DISPLAY:-}" ]; then
   # Mesa unloads its driver at exit, which hides the origin of the allocations it never
   # frees from the leak checker.
-  ASAN_OPTIONS=detect_leaks=0 window "$sneak" --scene 5 --frames 300 --trace --data-dir "$data/w" \
+  ASAN_OPTIONS=detect_leaks=0 window "$sneak" --content "$content" --scene 5 --frames 300 --trace --data-dir "$data/w" \
     --input "$data/played.input" --record "$data/window.input" >"$data/window.trace" 2>"$data/window.err" ||
     fail "the run in a window failed: $(tail -n 3 "$data/window.err")"
-  "$sneak" --headless --scene 5 --trace --ads overlay --data-dir "$data/h" --input "$data/window.input" \
+  "$sneak" --content "$content" --headless --scene 5 --trace --ads overlay --data-dir "$data/h" --input "$data/window.input" \
     >"$data/headless.trace" 2>/dev/null || fail "the window's replay failed"
   [ "$(grep -c ' dt ' "$data/window.input")" -gt 1 ] || fail "the window's frame times were not recorded"
   cmp -s "$data/window.trace" "$data/headless.trace" ||

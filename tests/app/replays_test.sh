@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Every shipped level is won by its replays: each file under tests/replays/<level>/ plays from a
-# fresh save at that level's place in the build list, adverts shown as a window shows them (so
+# Every level of a content folder's build list is won by its replays (the shipped levels by
+# tests/replays, the proving levels by tests/content/proving/replays): each file under
+# <replays>/<level>/ plays from a fresh save at that level's place in the build list, adverts shown as a window shows them (so
 # that runs recorded in a window replay as played), and ends in LevelCompleted, and plays to
 # the same trace twice. A level without a replay fails, unless it is named in
-# tests/replays/without-replay.txt (levels that cannot be won yet), which must not name a level
+# <replays>/without-replay.txt (levels that cannot be won yet), which must not name a level
 # that has one.
 set -u
 sneak="$1"
@@ -31,7 +32,7 @@ for ((index = 1; index < ${#scenes[@]}; index++)); do
     name="$level/$(basename "$file")"
     for run in 1 2; do
       rm -rf "$data/save"
-      "$sneak" --headless --scene "$index" --ads overlay --trace --data-dir "$data/save" --input "$file" >"$data/trace$run" 2>"$data/err"
+      "$sneak" --content "$content" --headless --scene "$index" --ads overlay --trace --data-dir "$data/save" --input "$file" >"$data/trace$run" 2>"$data/err"
       rc=$?
       [ $rc -eq 0 ] || { fail "$name: exit $rc: $(tail -n 3 "$data/err")"; continue 2; }
     done

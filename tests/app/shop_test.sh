@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The shop before play, played from boot by input alone and checked over the trace: on the
-# watchpost, from a stored record with money, two upgrade steps bought on the HUD unlock the
+# watchpost (a proving level, tests/content/proving), from a stored record with money, two upgrade steps bought on the HUD unlock the
 # pistol, which appears on its point; its slot opens as play begins, and the hero picks it up and
 # shoots a guard with it.
 set -u
@@ -15,7 +15,7 @@ post=$(index_of Watchpost)
 [ -n "$post" ] || { echo "FAIL the build lists no Watchpost"; exit 1; }
 
 from_level shop "$post" 1 1000
-out=$("$sneak" --headless --frames 300 --trace --data-dir "$data/shop" --input "$here/watchpost_shop.input" 2>&1)
+out=$("$sneak" --content "$content" --headless --frames 300 --trace --data-dir "$data/shop" --input "$here/watchpost_shop.input" 2>&1)
 expect "shop: the first step for money" '"event":"upgrade","level":2,"paid":"money","price":300}'
 expect "shop: the second step unlocks the pistol" '"event":"upgrade","level":3,"paid":"money","price":500}'
 [ "$(echo "$out" | grep -c '"event":"upgrade"')" = 2 ] || fail "shop: not two steps bought"

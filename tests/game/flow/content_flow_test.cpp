@@ -1,5 +1,5 @@
 // The game's own build: boot, the levels in order, the wrap into the repeat range, and the
-// contrast its palette keeps on the floor.
+// contrast its palette keeps on the floor; and the proving levels' services.
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +34,11 @@ int IndexOf(const engine::Engine& engine, std::string_view name) {
 // Where the repeat range begins: Sidearm, whose pistol only the shop places. Every wrap resets
 // the upgrade level to 0, so the first repeated level sends the player to the shop again.
 constexpr std::string_view kFirstRepeated = "Sidearm";
+
+class ProvingLevels : public gametest::GameFixture {
+ protected:
+  ProvingLevels() : GameFixture(SNEAK_PROVING_LEVELS) {}
+};
 
 TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
   Boot();
@@ -77,7 +82,7 @@ TEST_F(ShippedLevels, TheRepeatRangeBeginsOnALevelThatSendsThePlayerToTheShopAga
 }
 
 // The rosters sit in the shared services; a level adds their members by path.
-TEST_F(ShippedLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
+TEST_F(ProvingLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
   Boot();
   GetEngine().LoadSceneNow(IndexOf(GetEngine(), "Hideout"));
   const engine::Object* guards = harness_->Find("Services/EnemiesContainer");
@@ -114,10 +119,9 @@ engine::Color Over(engine::Color below, engine::Color top, float alpha) {
 // has to make out), each as it shows on a face turned up under the levels' own sun: in every
 // palette, the five colours of cover and keys and the far edge of a vision cone in each of its
 // moods, drawn over the floor at the cone material's edge opacity; and the hiding spots, the
-// exit, coins and the characters.
+// exit, coins, the discs that mark where a weapon or a key lies, and the characters.
 TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   Boot();
-  GetEngine().LoadSceneNow(5);
   const engine::Light* sun = harness_->Get<engine::Light>("Sun");
   ASSERT_NE(sun, nullptr);
   const engine::Lighting light = sun->GetLighting();
@@ -134,7 +138,7 @@ TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   };
   const engine::Color floor = onTop(base("Floor"));
 
-  for (const char* material : {"HidingSpot", "ExitPad", "Coin", "Hero", "Guard"})
+  for (const char* material : {"HidingSpot", "ExitPad", "Coin", "Beacon", "Hero", "Guard"})
     EXPECT_GE(Contrast(onTop(base(material)), floor), 3.0) << material;
 
   const engine::Material& cone = *assets.Get<engine::Material>("VisionCone");

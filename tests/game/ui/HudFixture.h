@@ -1,10 +1,12 @@
 #pragma once
-// The game's own HUD (game/content/templates/Hud.json) in its levels: the controller, the panels
-// and the adverts they ask for, driven by taps and game states as in play.
+// The game's own HUD (game/content/templates/Hud.json) in the proving levels
+// (tests/content/proving): the controller, the panels and the adverts they ask for, driven by taps
+// and game states as in play.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,9 +27,10 @@ class HudFixture : public GameFixture {
   // The delay from the capture to the lose panel, and from the win to the win panel.
   static constexpr float kPanelDelay = 1.5f;
 
-  HudFixture() : GameFixture(SNEAK_CONTENT_DIR) {}
+  HudFixture() : GameFixture(SNEAK_PROVING_LEVELS) {}
+  explicit HudFixture(std::string content) : GameFixture(std::move(content)) {}
 
-  // Level 1 of the game from boot, with the progress stored before.
+  // The proving level of the stored level from boot, with the progress stored before.
   void Play(int level = 3, int money = 250, int sound = 0) {
     StoreBefore("s", R"({"Level":)" + std::to_string(level) + R"(,"MoneyAmount":)" + std::to_string(money) +
                          R"(,"SoundSwitcher":)" + std::to_string(sound) + R"(,"UpgradeLevel":0})");

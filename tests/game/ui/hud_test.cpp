@@ -57,6 +57,31 @@ TEST_P(StartUp, ShowsTheLevelTheMoneyTheSoundAndTheUpgradeButtonFromItsLevelOn) 
   EXPECT_EQ(Label("HUD/Top/LevelLabel"), "Level " + std::to_string(c.level));
 }
 
+// The tutorial hand teaches the drag without words: its knob and hand rise up the faint joystick,
+// hold there pressed, and come back, and the stroke plays again and again until the first move.
+TEST_F(Hud, TheTutorialHandDragsTheKnobUpAndBackOverAndOverBeforePlay) {
+  Play();
+  const engine::Transform& stroke = Object("HUD/TutorialHand/Stroke").GetTransform();
+  const engine::Transform& hand = Object("HUD/TutorialHand/Stroke/Hand").GetTransform();
+  const engine::Vec3 rest = stroke.LocalPosition();
+  // Each pass of 1.8 s: pressed, up over its first half, held at the top, back and let go by its
+  // end; the moments: held at the top, let go at the end, held at the top of the next pass.
+  struct Moment {
+    float after;
+    float risen;
+    float handScale;
+  };
+  for (const Moment& m : {Moment{1.2f, 120.0f, 0.86f}, Moment{0.55f, 0.0f, 1.0f}, Moment{1.25f, 120.0f, 0.86f}}) {
+    harness_->RunFor(m.after);
+    EXPECT_NEAR(stroke.LocalPosition().y - rest.y, m.risen, 1.0f);
+    EXPECT_NEAR(hand.LocalScale().x, m.handScale, 0.01f);
+    EXPECT_EQ(stroke.LocalPosition().x, rest.x);
+  }
+  GetEngine().GetInput().SetKey(engine::Key::Up, true);
+  Frames(2);
+  EXPECT_FALSE(Shown("HUD/TutorialHand"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, StartUp,
                          ::testing::Values(StartCase{"BelowTheUpgradeLevel", 1, 0, 0, false, "SoundOn"},
                                            StartCase{"AtTheUpgradeLevel", 2, 40, 1, true, "SoundOff"},
@@ -398,7 +423,7 @@ TEST_P(HudFaults, AreLoadErrorsNamingTheObjectAndTheField) {
                             "faulty");
     FAIL() << "expected a load error";
   } catch (const engine::LoadError& e) {
-    EXPECT_EQ(e.what(), std::string(SNEAK_CONTENT_DIR "/templates/Hud.json: ") + GetParam().message);
+    EXPECT_EQ(e.what(), content_ + "/templates/Hud.json: " + GetParam().message);
   }
 }
 

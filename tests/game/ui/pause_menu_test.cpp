@@ -1,5 +1,6 @@
-// The pause menu of the shipped levels: Escape or the pad's start button opens and closes it,
-// the game stands still meanwhile, and its buttons resume, restart and open the settings.
+// The pause menu of the game's levels, shown in the proving levels (the first a plain room to walk
+// in): Escape or the pad's start button opens and closes it, the game stands still meanwhile, and
+// its buttons resume, restart and open the settings.
 
 #include "../GameFixture.h"
 #include "engine/services/OverlayPublisher.h"
@@ -15,7 +16,7 @@ using engine::PauseReason;
 
 class PauseMenuTest : public gametest::GameFixture {
  protected:
-  PauseMenuTest() : GameFixture(SNEAK_CONTENT_DIR) {}
+  PauseMenuTest() : GameFixture(SNEAK_PROVING_LEVELS) {}
 
   game::PauseMenu& Menu() { return *harness_->Get<game::PauseMenu>("Services/PauseMenu"); }
   engine::Vec3 HeroAt() { return harness_->Find("Hero")->GetTransform().Position(); }

@@ -22,6 +22,9 @@ class WinPanel : public gametest::HudFixture {
  protected:
   static constexpr const char* kWin = "HUD/WinPanel/Background/Panel/";
 
+  WinPanel() = default;
+  explicit WinPanel(std::string content) : HudFixture(std::move(content)) {}
+
   std::string Part(const char* child) { return std::string(kWin) + child; }
   // The level won, and the panel up after its delay.
   void Won() {
@@ -354,39 +357,52 @@ struct LoopCase {
   int paid;
 };
 
-class TheLoop : public WinPanel, public ::testing::WithParamInterface<LoopCase> {};
+// The game's own first level.
+class TheLoop : public WinPanel, public ::testing::WithParamInterface<LoopCase> {
+ protected:
+  TheLoop() : WinPanel(SNEAK_CONTENT_DIR) {}
+};
 
-// Level 1 on a first launch, played by the script of the program's own test: the hero collects
-// its three coins (5, 5 and 10); the level is won (raised here, as the exit does); the win panel
-// pays under each answer of the adverts; the next level saves the coins and the reward in one
-// write and loads; a relaunch on that save opens level 2 with that money.
-TEST_P(TheLoop, LevelOneWonSavesItsCoinsAndItsRewardOnceAndARelaunchOpensLevelTwoWithThem) {
+// Stroll, the first level, on a first launch, played by its winning replay: the hero collects
+// the trail's seven coins (six of 5, one of 10) and walks onto the exit's pad, which wins the
+// level; the win panel pays under each answer of the adverts; the next level saves the coins and
+// the reward in one write and loads; a relaunch on that save opens level 2 with that money.
+TEST_P(TheLoop, TheFirstLevelWonSavesItsCoinsAndItsRewardOnceAndARelaunchOpensLevelTwoWithThem) {
   const LoopCase& c = GetParam();
   Start();
   Ads(c.ads);
-  const engine::InputScript script = engine::InputScript::ReadFile(SNEAK_TEST_FIXTURES "/../app/level1.input");
+  const engine::InputScript script =
+      engine::InputScript::ReadFile(SNEAK_TEST_FIXTURES "/../replays/Stroll/keyboard.input");
   GetEngine().LoadSceneNow(0);
-  for (std::uint64_t frame = 0; frame < 400; ++frame) {
+  constexpr std::uint64_t kPlayed = 480;
+  for (std::uint64_t frame = 0; frame < kPlayed; ++frame) {
     script.Apply(frame, GetEngine().GetInput());
     Frames();
   }
-  ASSERT_EQ(Story({"money"}), (std::vector<std::string>{R"({"event":"money","amount":5,"total":5})",
-                                                        R"({"event":"money","amount":5,"total":10})",
-                                                        R"({"event":"money","amount":10,"total":20})"}));
+  std::vector<std::string> coins(6, "5");
+  coins.emplace_back("10");
+  std::vector<std::string> paid;
+  int total = 0;
+  for (const std::string& amount : coins) {
+    total += std::stoi(amount);
+    paid.push_back(R"({"event":"money","amount":)" + amount + R"(,"total":)" + std::to_string(total) + "}");
+  }
+  ASSERT_EQ(Story({"money"}), paid);
+  ASSERT_EQ(Story({"state"}).back(), R"({"event":"state","state":"LevelCompleted"})") << "won in play";
   ASSERT_FALSE(OnDisk("s")) << "nothing saved before the win";
 
-  WonAndRevealed();
+  harness_->RunFor(kPanelDelay + 2.0f);
   for (const char* button : c.taps) {
     Tap(button);
     harness_->RunFor(0.2f);
   }
   harness_->RunFor(2.5f);
-  const int total = 20 + c.paid;
-  EXPECT_EQ(Story({"win", "save", "scene"}, 400),
+  total += c.paid;
+  EXPECT_EQ(Story({"win", "save", "scene"}, kPlayed),
             (std::vector<std::string>{
                 R"({"event":"win","what":"pay","amount":)" + std::to_string(c.paid) + R"(,"icons":12})",
                 R"({"event":"save","key":"s","value":)" + nlohmann::json(Record(2, total)).dump() + R"(,"ok":true})",
-                R"({"event":"scene","index":2,"name":"Level2"})"}));
+                R"({"event":"scene","index":2,"name":"Sentry"})"}));
 
   harness_.reset();
   gametest::ResetGameStatics();
