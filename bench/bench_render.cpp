@@ -1,6 +1,7 @@
 // Frame cost of the renderer off screen at 540 x 960, shadow pass included: on a busy level of
-// 200 boxes, 20 characters (body, head, blob shadow) and 20 vision cones, seen from the game's
-// camera; and on each shipped level as the game plays it, with its draw calls.
+// 200 boxes, 20 characters (body, head, arms, legs, blob shadow) and 20 vision cones, seen from
+// the game's camera; and on each level of the build list as the game plays it, with its draw
+// calls.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -38,6 +39,24 @@ std::string Renderer(const char* mesh, const char* material) {
   return s;
 }
 
+// Two arms and two legs, as the game's characters have.
+std::string Limbs(const char* material) {
+  std::string s;
+  const char* limbs[] = {R"("position": [-0.45, 1.0, 0], "scale": [0.18, 0.22, 0.18])",
+                         R"("position": [0.45, 1.0, 0], "scale": [0.18, 0.22, 0.18])",
+                         R"("position": [-0.17, 0.27, 0], "scale": [0.24, 0.27, 0.24])",
+                         R"("position": [0.17, 0.27, 0], "scale": [0.24, 0.27, 0.24])"};
+  for (int i = 0; i < 4; ++i)
+    s.append(R"({"name": "Limb )")
+        .append(std::to_string(i))
+        .append(R"(", )")
+        .append(limbs[i])
+        .append(R"(, "components": [)")
+        .append(Renderer("Capsule", material))
+        .append("]},");
+  return s;
+}
+
 // With shadows off the sun draws no shadow map: the difference is the shadow pass's cost.
 std::string BusyLevel(bool shadows) {
   std::string s = R"({"objects": [
@@ -61,7 +80,7 @@ std::string BusyLevel(bool shadows) {
          ", \"components\": [{\"type\": \"BlobShadow\"}], \"children\": [" +
          "{\"name\": \"Body\", \"position\": [0, 0.8, 0], \"scale\": [0.8, 0.4, 0.8], \"components\": [" +
          Renderer("Capsule", body) + "]}," + "{\"name\": \"Head\", \"position\": [0, 1.45, 0], \"scale\": [0.5, 0.5, 0.5], \"components\": [" +
-         Renderer("Sphere", body) + "]}," +
+         Renderer("Sphere", body) + "]}," + Limbs(body) +
          "{\"name\": \"Cone\", \"position\": [0, 0.02, 0], \"components\": [{\"type\": \"MeshFilter\"}, "
          "{\"type\": \"MeshRenderer\", \"_materials\": [\"VisionCone\"]}]}]}";
   }
@@ -199,7 +218,7 @@ void BM_ShippedLevelFrame(benchmark::State& state) {
   }
   Report(state, system->LastFrame(), bench::Allocations() - before);
 }
-BENCHMARK(BM_ShippedLevelFrame)->DenseRange(1, 12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShippedLevelFrame)->DenseRange(1, 16)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "game/flow/SingleEventSystem.h"
 #include "game/flow/UniqSavingIdentefiers.h"
 #include "game/level/CarAnimation.h"
+#include "game/level/CoinBounce.h"
 #include "game/level/DestructableObject.h"
 #include "game/level/DoorDistance.h"
 #include "game/level/DoorWithLock.h"
@@ -132,6 +133,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<Pool>("Pool");
   registry.Add<PoolObject>("PoolObject");
   registry.Add<Money>("Money");
+  registry.Add<CoinBounce>("CoinBounce");
   registry.Add<FlyingMoneyIcon>("FlyingMoneyIcon");
   registry.Add<SoundManager>("SoundManager");
   registry.Add<RestartButton>("RestartButton");

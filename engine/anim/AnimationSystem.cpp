@@ -6,7 +6,9 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/CameraShaker.h"
 #include "engine/anim/ControllerReader.h"
+#include "engine/anim/PoseLimb.h"
 #include "engine/anim/PoseRig.h"
+#include "engine/anim/Squash.h"
 #include "engine/anim/StateTransform.h"
 #include "engine/scene/Engine.h"
 
@@ -92,7 +94,9 @@ void RegisterAnimComponents(ComponentRegistry& registry) {
   registry.Add<Animator>("Animator");
   registry.Add<CameraShaker>("CameraShaker");
   registry.Add<StateTransform>("StateTransform");
+  registry.Add<Squash>("Squash");
   registry.Add<PoseRig>("PoseRig");
+  registry.Add<PoseLimb>("PoseLimb");
 }
 
 }  // namespace engine

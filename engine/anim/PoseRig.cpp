@@ -4,26 +4,13 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
-#include "engine/core/Hash.h"
+#include "engine/anim/PoseNames.h"
 
 namespace engine {
 
+using namespace poses;
+
 namespace {
-
-constexpr float kTau = 6.2831853f;
-
-constexpr std::int32_t kIdle = HashName("idle");
-constexpr std::int32_t kWalk = HashName("walk");
-constexpr std::int32_t kRun = HashName("run");
-constexpr std::int32_t kCrouch = HashName("crouch");
-constexpr std::int32_t kCrawl = HashName("crawl");
-constexpr std::int32_t kHug = HashName("hug");
-constexpr std::int32_t kHugLeft = HashName("hug_left");
-constexpr std::int32_t kHugRight = HashName("hug_right");
-constexpr std::int32_t kAttack = HashName("attack");
-constexpr std::int32_t kShoot = HashName("shoot");
-constexpr std::int32_t kFall = HashName("fall");
-constexpr std::int32_t kLook = HashName("look");
 
 // 0 to 1 and back twice a cycle: a stride clip holds two footsteps.
 float StepBob(float phase) { return 0.5f - 0.5f * std::cos(2.0f * kTau * phase); }

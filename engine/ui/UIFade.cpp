@@ -30,6 +30,13 @@ void UIFade::OnDisabled() {
   Show(1.0f);
 }
 
+void UIFade::Finish() {
+  if (!running_) return;
+  StopAllRoutines();
+  running_ = false;
+  Show(1.0f);
+}
+
 Routine UIFade::Run() {
   float elapsed = 0.0f;
   while (elapsed < _duration) {

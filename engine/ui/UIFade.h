@@ -26,6 +26,9 @@ class UIFade : public Component {
 
   // Whether the fade is still under way.
   bool IsRunning() const { return running_; }
+  float Duration() const { return _duration; }
+  // Stands at the fade's end at once, as if its time were over.
+  void Finish();
 
   void CheckFields(FieldCheck& check) override;
   void OnCreated() override;

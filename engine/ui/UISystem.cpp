@@ -35,6 +35,14 @@ Graphic* UISystem::Raycast(Vec2 screen) const {
   return nullptr;
 }
 
+Graphic* UISystem::TopmostDrawnAt(Vec2 screen) const {
+  for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+    const bool seen = it->alpha * it->graphic->GetColor().a > CanvasGroup::kHiddenAlpha && it->rect->OnScreen();
+    if (seen && it->rect->ContainsScreenPoint(screen)) return it->graphic;
+  }
+  return nullptr;
+}
+
 bool UISystem::IsPointerOverUI(Vec2 screen) {
   Layout();
   return Raycast(screen) != nullptr;

@@ -42,6 +42,9 @@ class UISystem : public System {
   void Layout();
   // The topmost graphic that catches touches at the screen point, as of the latest layout.
   Graphic* Raycast(Vec2 screen) const;
+  // The topmost graphic drawn at the screen point, touches or not, as of the latest layout:
+  // what a player sees there (a graphic wholly transparent, or in a hidden group, is not seen).
+  Graphic* TopmostDrawnAt(Vec2 screen) const;
   // Whether anything that catches touches lies at the screen point, laid out afresh.
   bool IsPointerOverUI(Vec2 screen);
   // The enabled button on a showing object with this name (or path from its scene's root).

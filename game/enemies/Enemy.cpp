@@ -16,6 +16,7 @@
 #include "game/enemies/EnemyDetectionState.h"
 #include "game/enemies/EnemyImpressions.h"
 #include "game/enemies/EnemyPatrollingState.h"
+#include "game/enemies/EnemySenses.h"
 #include "game/enemies/FieldOfView.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelController.h"
@@ -24,6 +25,7 @@
 #include "game/player/PlayerDisguise.h"
 #include "game/player/PlayerMovement.h"
 #include "game/services/Pool.h"
+#include "game/services/SoundManager.h"
 #include "game/ui/UIIconPointer.h"
 
 namespace game {
@@ -36,6 +38,14 @@ constexpr float kShakeRoughness = 2.0f;
 constexpr float kShakeFadeIn = 0.1f;
 constexpr float kShakeFadeOut = 2.0f;
 
+// The flashes of the guard's body: a short one in a warm white as it spots the hero, the same
+// moment the exclamation mark shows, and a full white one, quicker, as it is killed. Both are
+// gone before a player could read them as a colour of the guard's.
+constexpr engine::Color kSpottedFlash{1.0f, 0.95f, 0.8f, 0.85f};
+constexpr float kSpottedFlashTime = 0.35f;
+constexpr engine::Color kKillFlash{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kKillFlashTime = 0.25f;
+
 void CheckNotNegative(engine::FieldCheck& check, const char* field, float value) {
   if (!(value >= 0.0f)) check.Fail(field, "must be 0 or more");
 }
@@ -46,11 +56,12 @@ Enemy::Enemy() = default;
 Enemy::~Enemy() = default;
 
 void Enemy::Construct(PlayerMovement& playerMovement, engine::FloatingJoystick& floatingJoystick, Pool& pool,
-                      LevelController& levelController) {
+                      LevelController& levelController, SoundManager& soundManager) {
   parts_.playerDisguise = engine::HandleTo(playerMovement.GetComponent<PlayerDisguise>());
   parts_.floatingJoystick = engine::HandleTo(&floatingJoystick);
   _pool = &pool;
   _levelController = &levelController;
+  _soundManager = &soundManager;
 }
 
 void Enemy::CheckFields(engine::FieldCheck& check) {
@@ -96,6 +107,7 @@ void Enemy::OnCreated() {
   _enemiesContainer = engine::HandleTo(GetComponentInParent<EnemiesContainer>(true));
   parts_.meshRenderer = _fovRenderer;
   parts_.palette = GetEngine().GetSystem<ColorPalette>();
+  flash_.Collect(GetObject(), _fovRenderer.Get());
 }
 
 void Enemy::OnEnabled() {
@@ -106,7 +118,12 @@ void Enemy::OnEnabled() {
   if (parts_.palette) WhileEnabled(parts_.palette->OnPaletteChanged.Subscribe(this, &Enemy::PaintCone));
 }
 
-void Enemy::PaintCone() { parts_.palette->PaintCone(parts_.meshRenderer.Get(), parts_.cone); }
+// A palette chosen in the settings shows at once, whatever the cone was easing towards.
+void Enemy::PaintCone() {
+  engine::MeshRenderer* cone = parts_.meshRenderer.Get();
+  parts_.palette->PaintCone(cone, parts_.cone);
+  if (engine::Material* material = cone ? cone->GetMaterial(0) : nullptr) parts_.coneTint.Snap(material->GetColor());
+}
 
 void Enemy::OnStart() {
   DisableRagdoll();
@@ -121,8 +138,13 @@ void Enemy::OnStart() {
   ChangeState(_enemyPartollingState.get());
 }
 
+// The cone and the flash move on before the state's update, so that a flash or a colour the
+// update starts shows as it starts in the frame drawn.
 void Enemy::OnUpdate() {
   _replacedChasingState.reset();
+  const float dt = GetEngine().GetTime().DeltaTime();
+  EaseConeColor(parts_, dt);
+  flash_.Advance(dt);
   if (_currentState) _currentState->UpdateState(*this);
 }
 
@@ -132,6 +154,11 @@ void Enemy::ChangeState(EnemyBase<Enemy>* state) {
   _currentState = state;
   if (_currentState) _currentState->EntryState(*this);
   if (changes) TraceState();
+}
+
+void Enemy::SpottedHero() {
+  flash_.Start(kSpottedFlash, kSpottedFlashTime);
+  if (_soundManager && _spottedSound) _soundManager->PlaySound(_spottedSound);
 }
 
 void Enemy::CreateNewChasingState(engine::Object& target) {
@@ -206,6 +233,7 @@ void Enemy::Kill() {
   // So does the living body's shadow, which would stay standing where the guard fell from.
   if (engine::BlobShadow* shadow = GetComponent<engine::BlobShadow>()) shadow->SetEnabled(false);
   EnableRagdoll();
+  flash_.Start(kKillFlash, kKillFlashTime);
   DropMoney();
   engine::Trace& trace = GetEngine().GetTrace();
   if (trace.On()) trace.Write("kill", {{"object", GetObject().Name()}, {"coins", std::max(_moneyStuckAmount, 0)}});
@@ -274,12 +302,7 @@ void Enemy::DropMoney() {
     const float rise = random.Value();
     Money& money = _pool->GetMoney();
     money.GetTransform().SetPositionAndRotation(above, upright);
-    // The coin is thrown by its own body; a coin without one stays where it appeared.
-    if (engine::RigidBody* body = money.GetComponent<engine::RigidBody>()) {
-      body->SetPosition(above);
-      body->SetRotation(upright);
-      body->SetVelocity({spread.x * _xzSpeed, rise * _ySpeed, spread.y * _xzSpeed});
-    }
+    money.SetVelocity({spread.x * _xzSpeed, rise * _ySpeed, spread.y * _xzSpeed});
   }
 }
 

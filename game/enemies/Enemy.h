@@ -3,11 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Color.h"
 #include "engine/core/Handle.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Component.h"
+#include "game/enemies/BodyFlash.h"
 #include "game/enemies/EnemyBase.h"
 #include "game/enemies/EnemyParts.h"
 
@@ -21,12 +23,15 @@ class EnemyPatrollingState;
 class LevelController;
 class PlayerMovement;
 class Pool;
+class SoundManager;
 class UIIconPointer;
 
 // A guard. It runs its behaviour states (patrolling, detection, chasing, attack), one at a
 // time, every frame; halts when the hero is caught or the level is won and patrols again after
 // a revive; runs faster on every pass through the repeat range; and when killed falls as a
-// ragdoll pushed away from the hero, drops its coins and leaves the level's roster.
+// ragdoll pushed away from the hero, drops its coins and leaves the level's roster. Its body
+// flashes, with a sound, as it spots the hero, and flashes white as it is killed; its cone's
+// colour eases from state to state.
 class Enemy : public engine::Component {
  public:
   static constexpr float kMaxRunSpeed = 9.0f;
@@ -52,14 +57,15 @@ class Enemy : public engine::Component {
         .Field("_xzSpeed", &Enemy::_xzSpeed)
         .Field("_ySpeed", &Enemy::_ySpeed)
         .Field("_moneyStuckAmount", &Enemy::_moneyStuckAmount)
-        .Field("_moneyPref", &Enemy::_moneyPref);
+        .Field("_moneyPref", &Enemy::_moneyPref)
+        .Field("_spottedSound", &Enemy::_spottedSound);
   }
 
   Enemy();
   ~Enemy() override;
 
   void Construct(PlayerMovement& playerMovement, engine::FloatingJoystick& floatingJoystick, Pool& pool,
-                 LevelController& levelController);
+                 LevelController& levelController, SoundManager& soundManager);
 
   // Exits the current state, makes state current (none for no state) and enters it; changing
   // to the current state exits and enters it again.
@@ -68,6 +74,9 @@ class Enemy : public engine::Component {
   void CreateNewChasingState(engine::Object& target);
   void SetupTarget(engine::Object* target);
 
+  // The guard has seen the hero and begun to chase it (the sighting rule): its body flashes
+  // and the spotted sound plays. A chase a camera's alarm sends it on is no sighting.
+  void SpottedHero();
   // The guard dies, once: it falls as a ragdoll and drops its coins.
   void Kill();
   void EnablePointers();
@@ -96,6 +105,8 @@ class Enemy : public engine::Component {
 
   // The current state's name: Patrolling, Detection, Chasing, Attack, or none.
   const char* StateName() const;
+  // The flash over the guard's body, of a sighting or a kill.
+  const BodyFlash& Flash() const { return flash_; }
 
   void CheckFields(engine::FieldCheck& check) override;
   void OnCreated() override;
@@ -112,6 +123,7 @@ class Enemy : public engine::Component {
   void AddExplosiveForce();
   void DropMoney();
   void ShakeCamera();
+
   // The chased or attacked target, for the trace and the dump.
   engine::Object* CurrentTarget() const;
   void TraceState() const;
@@ -150,9 +162,13 @@ class Enemy : public engine::Component {
   int _moneyStuckAmount = 0;
   engine::TemplateRef _moneyPref;
   engine::Handle<EnemiesContainer> _enemiesContainer;
+  // Played as the guard spots the hero.
+  std::shared_ptr<engine::AudioClip> _spottedSound;
   Pool* _pool = nullptr;
   LevelController* _levelController = nullptr;
+  SoundManager* _soundManager = nullptr;
   engine::Handle<engine::Object> _targetToAttack;
+  BodyFlash flash_;
 };
 
 }  // namespace game

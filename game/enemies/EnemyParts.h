@@ -5,6 +5,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/FloatingJoystick.h"
+#include "game/enemies/ConeTint.h"
 #include "game/services/ColorPalette.h"
 
 namespace game {
@@ -29,6 +30,8 @@ struct EnemyParts {
   ColorPalette* palette = nullptr;
   // The state the cone was last coloured for; the states, which read the parts, set it.
   mutable ConeState cone = ConeState::Patrolling;
+  // The cone's colour on its way to the state's; the guard moves it on every frame.
+  mutable ConeTint coneTint;
 };
 
 }  // namespace game

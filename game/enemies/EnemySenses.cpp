@@ -38,7 +38,11 @@ bool ChaseWhatIsSeen(Enemy& enemy, const FieldOfView& fieldOfView) {
   if (!seen) return false;
   engine::Object* target = &seen->GetObject();
   const PlayerDisguise* hero = target->GetComponent<PlayerDisguise>();
-  if (hero && !hero->IsHiding()) return Chase(enemy, *target);
+  if (hero && !hero->IsHiding()) {
+    Chase(enemy, *target);
+    enemy.SpottedHero();
+    return true;
+  }
   const Prisoner* prisoner = target->GetComponent<Prisoner>();
   if (prisoner && !prisoner->IsInCage()) return Chase(enemy, *target);
   return false;
@@ -47,8 +51,20 @@ bool ChaseWhatIsSeen(Enemy& enemy, const FieldOfView& fieldOfView) {
 void SetConeColor(const EnemyParts& parts, engine::Color color, ConeState state) {
   parts.cone = state;
   engine::MeshRenderer* renderer = parts.meshRenderer.Get();
-  if (engine::Material* material = renderer ? renderer->GetMaterial(0) : nullptr) material->SetColor(color);
+  engine::Material* material = renderer ? renderer->GetMaterial(0) : nullptr;
+  if (!material) return;
+  const engine::Color shown = material->GetColor();
+  material->SetColor(color);
   if (parts.palette) parts.palette->PaintCone(renderer, state);
+  parts.coneTint.Start(shown, material->GetColor());
+  if (parts.coneTint.Running()) material->SetColor(shown);
+}
+
+void EaseConeColor(const EnemyParts& parts, float dt) {
+  engine::Color color;
+  if (!parts.coneTint.Advance(dt, color)) return;
+  engine::MeshRenderer* renderer = parts.meshRenderer.Get();
+  if (engine::Material* material = renderer ? renderer->GetMaterial(0) : nullptr) material->SetColor(color);
 }
 
 }  // namespace game

@@ -30,11 +30,15 @@ bool HearsHero(const PlayerDisguise& disguise, const FieldOfView& fieldOfView,
                const engine::FloatingJoystick* joystick, const engine::Input& input, float threshold);
 
 // The sighting rule: a hero in the cone who is not hiding, or a prisoner out of its cage, is
-// chased. Returns whether a chase began; the caller's update ends there.
+// chased; the hero so seen is spotted (Enemy::SpottedHero). Returns whether a chase began; the
+// caller's update ends there.
 bool ChaseWhatIsSeen(Enemy& enemy, const FieldOfView& fieldOfView);
 
 // The cone's colour for a state, through its renderer's own material: the state's colour, or the
-// player's palette's colour and pattern for that state when there is a palette.
+// player's palette's colour and pattern for that state when there is a palette. The pattern
+// changes at once; the colour eases there (ConeTint) as EaseConeColor moves it on.
 void SetConeColor(const EnemyParts& parts, engine::Color color, ConeState state);
+// Moves the cone's colour on towards its state's by dt seconds.
+void EaseConeColor(const EnemyParts& parts, float dt);
 
 }  // namespace game

@@ -43,6 +43,8 @@ class Money : public pooling::PooledComponent<Money>, public IInteractable {
   void Interact() override;
   // Throws the coin (a guard's drop).
   void SetVelocity(engine::Vec3 velocity);
+  // Flying to the hero.
+  bool IsPulled() const { return _pulled; }
 
   void CheckFields(engine::FieldCheck& check) override;
   void OnEnabled() override;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/anim/Squash.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/Engine.h"
 #include "game/flow/GameManager.h"
@@ -34,6 +35,7 @@ void PlayerInteractions::EquipKey(Key& key) {
   _equipedKey = engine::HandleTo(&key);
   // A carried key would otherwise move with the hero's body and touch things for the hero.
   DisableColliders(key.GetObject());
+  engine::Squash::On(key.GetObject()).Play();
   engine::Trace& trace = GetEngine().GetTrace();
   if (trace.On()) trace.Write("key", {{"object", key.GetObject().Name()}, {"color", std::string(NameOf(key.KeyColor))}});
 }

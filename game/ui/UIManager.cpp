@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/Squash.h"
 #include "engine/scene/DumpWriter.h"
 #include "engine/scene/Engine.h"
 #include "engine/services/PublisherSystem.h"
@@ -61,7 +62,8 @@ void UIManager::Describe(engine::Fields<UIManager>& f) {
       .Field("_objectivePanal", &UIManager::_objectivePanal)
       .Field("_amountText", &UIManager::_amountText)
       .Field("_minLevelToShowButton", &UIManager::_minLevelToShowButton)
-      .Field("_moneyEndPoint", &UIManager::_moneyEndPoint);
+      .Field("_moneyEndPoint", &UIManager::_moneyEndPoint)
+      .Field("_curtain", &UIManager::_curtain);
 }
 
 void UIManager::Construct(Pool& pool, LevelController& levelController, EnemiesContainer& enemiesContainer,
@@ -107,7 +109,7 @@ void UIManager::OnEnabled() {
   WhileEnabled(GameManager::OnGameStarted.Subscribe(this, &UIManager::StartGame));
   WhileEnabled(GameManager::OnGameOver.Subscribe(this, &UIManager::GameOver));
   WhileEnabled(GameManager::OnLevelCompleted.Subscribe(this, &UIManager::LevelCompleted));
-  WhileEnabled(PlayerResources::OnMoneyChanged.Subscribe(this, &UIManager::UpdateMoneyUI));
+  WhileEnabled(PlayerResources::OnMoneyChanged.Subscribe(this, &UIManager::MoneyChanged));
   // The publisher's settings menu flips the same switch as the sound button.
   WhileEnabled(PlayerResources::OnPlayerDataChanged.Subscribe(this, &UIManager::UpdateSoundIcon));
   SubscribeCounter();
@@ -251,13 +253,25 @@ engine::Routine UIManager::StartEarnMoney(int amount) {
     _countedReward += step;
     if (_countedReward >= amount) break;
     UpdateMoneyUI(PlayerResources::GetCurrentMoneyAmount());
+    CloseCurtainWithin(kSecond - (time.Elapsed() - began));
     co_await engine::NextFrame{};
   } while (time.Elapsed() - began < kSecond);
 
+  // A count-up cut short (nothing to count) leaves the curtain no time: it closes at once.
+  if (engine::UIFade* curtain = _curtain.Get()) {
+    curtain->GetObject().SetActive(true);
+    curtain->Finish();
+  }
   _countedReward = 0;
   PlayerResources::AddMoney(GetEngine(), amount);
   if (trace.On()) trace.Write("countup", {{"what", "end"}, {"total", PlayerResources::GetCurrentMoneyAmount()}});
   if (_levelController) _levelController->LoadNext();
+}
+
+void UIManager::CloseCurtainWithin(double left) {
+  engine::UIFade* curtain = _curtain.Get();
+  if (!curtain || curtain->GetObject().ActiveSelf() || left > curtain->Duration()) return;
+  curtain->GetObject().SetActive(true);
 }
 
 void UIManager::CreateMoneyCounterIcon(engine::Vec3 position, int amount) {
@@ -288,6 +302,11 @@ void UIManager::ShowCounter(const std::shared_ptr<engine::Sprite>& sprite, int a
 
 void UIManager::UpdateMoneyUI(int amount) {
   if (engine::Text* text = _moneyText.Get()) text->SetFormat("{0}", MoneySum(amount, _countedReward));
+}
+
+void UIManager::MoneyChanged(int amount) {
+  UpdateMoneyUI(amount);
+  if (engine::UIRect* coin = _moneyEndPoint.Get()) engine::Squash::On(coin->GetObject()).Play();
 }
 
 void UIManager::DumpState(engine::DumpWriter& out) const {

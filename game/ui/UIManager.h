@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIFade.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIRect.h"
 #include "game/level/ExitState.h"
@@ -52,7 +53,8 @@ class UIManager : public engine::Component {
   void SetupObjectives(ExitState exitState);
   // Counts the level's reward into the money, one step a frame for at most a second, then puts
   // it in memory and loads the next level, which saves it. Once per level: the win panel asks
-  // for it.
+  // for it. The curtain, when there is one, closes over the count-up's last moments, so that it
+  // stands closed in the frame the next level is asked for: the load comes no later for it.
   void AddMoneyAfterWinning(int amount);
   // A pop-up of the amount collected at position, a screen point (x, y in pixels, z the depth).
   void CreateMoneyCounterIcon(engine::Vec3 position, int amount);
@@ -82,6 +84,10 @@ class UIManager : public engine::Component {
   void UpdateEnemiesVisuals(int amount);
   void ShowCounter(const std::shared_ptr<engine::Sprite>& sprite, int amount);
   void UpdateMoneyUI(int amount);
+  // The money changed: the counter shows it, and its coin pops as the money arrives.
+  void MoneyChanged(int amount);
+  // Starts closing the curtain once what is left of the count-up is the curtain's own time.
+  void CloseCurtainWithin(double left);
 
   engine::Handle<WinPanal> _winPanal;
   engine::Handle<LosePanal> _losePanal;
@@ -112,6 +118,8 @@ class UIManager : public engine::Component {
   // The lowest level at which the upgrade button shows.
   int _minLevelToShowButton = 2;
   engine::Handle<engine::UIRect> _moneyEndPoint;
+  // Closes over the level as the next one is asked for; none for no curtain.
+  engine::Handle<engine::UIFade> _curtain;
   Pool* _pool = nullptr;
   LevelController* _levelController = nullptr;
   EnemiesContainer* _enemiesContainer = nullptr;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <typeindex>
 
+#include "engine/anim/Squash.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -41,6 +42,7 @@ void PlayerWeapons::AddWeapon(Weapon& weapon, bool equip) {
     }
     weapon.GetObject().Destroy();
     OnWeaponsUpdated.Raise(*owned);
+    SquashInHand();
     return;
   }
 
@@ -68,6 +70,13 @@ void PlayerWeapons::AddWeapon(Weapon& weapon, bool equip) {
   if (engine::Object* hand = _weaponParent.Get()) transform.SetParent(&hand->GetTransform(), false);
   transform.SetLocalPosition(weapon.LocalPositionInHand());
   transform.SetLocalRotation(engine::FromEuler(weapon.LocalRotationInHand()));
+  SquashInHand();
+}
+
+// What the hero just picked up pops in its hand; a spare put away shows nothing to squash.
+void PlayerWeapons::SquashInHand() {
+  Weapon* inHand = _equipedWeapon.Get();
+  if (inHand && inHand->GetObject().ActiveInHierarchy()) engine::Squash::On(inHand->GetObject()).Play();
 }
 
 void PlayerWeapons::Equip(WeaponType weaponType) {

@@ -76,6 +76,7 @@ class PlayerWeapons : public engine::Component {
 
   // The weapon in hand shows, with the attack range around the hero, unless the hero hides.
   void PutInHand(Weapon* weapon);
+  void SquashInHand();
   void UpdateWeaponsGRX(Weapon* weapon);
   Weapon* GetAvailableWeapon() const;
   Weapon* Owned(WeaponType type) const;

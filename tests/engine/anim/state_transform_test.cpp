@@ -1,11 +1,13 @@
 // A door leaf that swings open while its animator plays "Open" and closes again when it leaves;
-// a pop-up that grows along a curve and fades while it shows, and shows again from the start.
+// a pop-up that grows along a curve and fades while it shows, and shows again from the start; a
+// squash played on demand.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "AnimScene.h"
+#include "engine/anim/Squash.h"
 #include "engine/anim/StateTransform.h"
 #include "engine/app/Harness.h"
 #include "engine/ui/CanvasGroup.h"
@@ -171,3 +173,34 @@ TEST_F(PopUpInScene, AFadeNeedsAGroupToFadeAndAnAlphaFromZeroToOne) {
 }
 
 }  // namespace
+
+// A squash played on an object that has none: flattened and wide at once, stretched a third of
+// the way in, and back at exactly the scale it rests at when its time is over; played again
+// half way it starts over from that rest, not from the squashed scale.
+TEST(SquashTest, SquashesAndStretchesBackToTheRestScaleInItsTime) {
+  engine::Harness h(Options(), Install);
+  h.LoadSceneText(R"({ "objects": [ { "name": "Key", "scale": [2, 2, 2] } ] })");
+  engine::Object& key = *h.Find("Key");
+  const engine::Transform& t = key.GetTransform();
+  engine::Squash& squash = engine::Squash::On(key);
+  EXPECT_EQ(&engine::Squash::On(key), &squash) << "one an object";
+  squash.Play();
+  EXPECT_NEAR(t.LocalScale().y, 2.0f * 0.65f, 1e-5f) << "flattened by _amount at once";
+  EXPECT_NEAR(t.LocalScale().x, 2.0f * 1.175f, 1e-5f);
+  EXPECT_EQ(t.LocalScale().x, t.LocalScale().z);
+  h.RunFor(0.1f);
+  EXPECT_GT(t.LocalScale().y, 2.0f) << "stretched a third of the way in";
+  EXPECT_LT(t.LocalScale().x, 2.0f);
+  squash.Play();
+  EXPECT_NEAR(t.LocalScale().y, 2.0f * 0.65f, 1e-5f) << "again from its rest";
+  int frames = 0;
+  for (; squash.IsPlaying() && frames < 100; ++frames) h.Step();
+  EXPECT_EQ(frames, 18) << "0.3 s at 60 frames a second";
+  EXPECT_EQ(t.LocalScale(), Vec3(2.0f));
+
+  squash.Play();
+  h.Step(3);
+  key.SetActive(false);
+  EXPECT_EQ(t.LocalScale(), Vec3(2.0f)) << "switched off half way, it rests";
+  EXPECT_FALSE(squash.IsPlaying());
+}

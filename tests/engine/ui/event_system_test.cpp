@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIFade.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 
 namespace {
@@ -147,6 +148,56 @@ TEST_F(EventSystemTest, AButtonSwitchedOffDoesNotClick) {
   h.GetInput().QueueClick("Ok");
   h.Step();
   EXPECT_EQ(okClicks, 0);
+}
+
+// A pressed button sinks to _pressedScale (0.92) of its own size over _pressTime (0.08 s) and
+// comes back as the touch ends, in a paused game too; the press never loses the tap of a finger
+// that ends on the edge the button drew in from.
+TEST_F(EventSystemTest, APressedButtonSinksUnderTheFingerAndComesBackUp) {
+  h.GetEngine().SetPaused(engine::PauseReason::Menu, true);
+  const engine::Transform& okTransform = ok().GetTransform();
+  h.Down(kOk);
+  EXPECT_LT(ok().PressFactor(), 1.0f) << "it sinks from the frame of the touch";
+  float factor = ok().PressFactor();
+  int frames = 0;
+  for (; ok().PressFactor() > 0.92f && frames < 20; ++frames) {
+    h.Step();
+    EXPECT_LT(ok().PressFactor(), factor);
+    factor = ok().PressFactor();
+  }
+  EXPECT_LE(frames, 5) << "down within 0.08 s at 60 frames a second";
+  EXPECT_FLOAT_EQ(okTransform.LocalScale().x, 0.92f);
+  EXPECT_FLOAT_EQ(okTransform.LocalScale().y, 0.92f);
+  EXPECT_FLOAT_EQ(okTransform.LocalScale().z, 0.92f) << "its children shrink with it";
+  h.Step(10);
+  EXPECT_FLOAT_EQ(ok().PressFactor(), 0.92f) << "held down while the finger stays";
+  h.Up(kOk);
+  EXPECT_EQ(okClicks, 1);
+  h.Step(5);
+  EXPECT_EQ(ok().PressFactor(), 1.0f);
+  EXPECT_EQ(okTransform.LocalScale(), engine::Vec3(1.0f)) << "back at exactly its own size";
+  h.Step(5);
+  EXPECT_EQ(okTransform.LocalScale(), engine::Vec3(1.0f));
+
+  // The button spans x 220 to 320 in the window; pressed, 224 to 316.
+  const Vec2 edge{318, 480};
+  h.Down(edge);
+  h.Step(6);
+  ASSERT_FLOAT_EQ(ok().PressFactor(), 0.92f);
+  EXPECT_FALSE(ok().GetComponent<engine::UIRect>()->ContainsScreenPoint(Screen(edge))) << "drawn in from under it";
+  h.Up(edge);
+  EXPECT_EQ(okClicks, 2) << "the tap ended where the button stands at its own size";
+  const Vec2 beside{324, 480};
+  h.Down(beside);
+  h.Up(beside);
+  EXPECT_EQ(okClicks, 2) << "beside it, no press and no click";
+
+  h.Step(6);
+  ASSERT_EQ(ok().PressFactor(), 1.0f);
+  h.GetInput().QueueClick("Ok");
+  h.Step();
+  EXPECT_EQ(okClicks, 3);
+  EXPECT_EQ(ok().PressFactor(), 1.0f) << "a scripted click does not press";
 }
 
 // A panel that fades and swells in as it opens: usable all the while, at its own alpha and

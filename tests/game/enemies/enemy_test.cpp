@@ -2,6 +2,7 @@
 // loop, what a guard hears and sees, the timed states, the chase's end, the halts of the level's
 // end and the revive, and the death.
 
+#include <cmath>
 #include <optional>
 
 #include "GuardFixture.h"
@@ -10,7 +11,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/BlobShadow.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/enemies/ConeTint.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerResources.h"
 #include "game/level/Money.h"
@@ -319,22 +322,117 @@ TEST_F(Guards, WithinReachAChaseTurnsIntoAnAttackThatLastsAsLongAsTheStateTheGua
 // ---- The cone's colours ------------------------------------------------------------------------
 
 // The yard's palettes are "Standard" and "Dim" (tests/fixtures/guards/data/Palettes.json): the
-// cone wears the palette's colour and pattern of the guard's state, and a palette chosen in
-// play repaints it at once.
-TEST_F(Guards, TheConeWearsThePalettesColourOfTheGuardsStateAndFollowsTheChoice) {
+// cone wears the palette's colour and pattern of the guard's state, easing from one state's
+// colour to the next over ConeTint::kDuration (the pattern changes at once), and a palette
+// chosen in play repaints it at once, even half way through an ease.
+TEST_F(Guards, TheConeWearsThePalettesColourOfTheGuardsStateEasingThereAndFollowsTheChoice) {
   LoadYard(BlindGuard("Guard", kAt, kOnePoint), {0, 0, -12});
   Run(2);
   game::Enemy& guard = GuardNamed("Guard");
   const engine::Material& cone = *harness_->Get<engine::MeshRenderer>("Enemies/Guard/Cone")->GetMaterial(0);
-  EXPECT_EQ(cone.GetColor(), (engine::Color{1, 1, 0, 128.0f / 255.0f}));
+  const engine::Color patrolling{1, 1, 0, 128.0f / 255.0f};
+  const engine::Color chasing{1, 0, 0, 0.2f};
+  EXPECT_EQ(cone.GetColor(), patrolling) << "the first colour stands at once";
   EXPECT_EQ(cone.GetPattern(), engine::Material::Pattern::None);
+
   Chase(guard, Hero());
-  EXPECT_EQ(cone.GetColor(), (engine::Color{1, 0, 0, 0.2f}));
+  EXPECT_EQ(cone.GetColor(), patrolling) << "no snap in the frame of the change";
   EXPECT_EQ(cone.GetPattern(), engine::Material::Pattern::Diagonal);
+  // Frame by frame the green and the alpha fall towards the chase's, never past them, and
+  // arrive exactly once the ease's time is over.
+  const int frames = static_cast<int>(std::ceil(game::ConeTint::kDuration / kStep - 1e-4f));
+  float green = patrolling.g;
+  for (int i = 0; i < frames - 1; ++i) {
+    Run(1);
+    SCOPED_TRACE(i);
+    EXPECT_LT(cone.GetColor().g, green);
+    EXPECT_GT(cone.GetColor().g, chasing.g);
+    EXPECT_GT(cone.GetColor().a, chasing.a);
+    green = cone.GetColor().g;
+  }
+  Run(1);
+  EXPECT_EQ(cone.GetColor(), chasing);
+  Run(5);
+  EXPECT_EQ(cone.GetColor(), chasing) << "and stays";
+
+  guard.ChangeState(guard.DetectionState());
+  Run(2);
+  ASSERT_NE(cone.GetColor(), chasing);
   game::ColorPalette& palette = *GetEngine().GetSystem<game::ColorPalette>();
   palette.Choose(palette.Find("Dim"));
+  const engine::Color dimDetection = palette.ConeColor(game::ConeState::Detection);
+  EXPECT_EQ(cone.GetColor(), dimDetection) << "the palette chosen shows at once";
+  Run(10);
+  EXPECT_EQ(cone.GetColor(), dimDetection) << "the ease under way gave way to it";
+  Chase(guard, Hero());
+  RunFor(game::ConeTint::kDuration + 0.05f);
   EXPECT_NEAR(cone.GetColor().r, 0x33 / 255.0f, 1e-4f) << "the chase's colour in the palette chosen";
   EXPECT_EQ(cone.GetPattern(), engine::Material::Pattern::Diagonal);
+}
+
+// ---- Feedback ----------------------------------------------------------------------------------
+
+// The flash over a guard's body: every renderer but the cone's turns towards the flash colour,
+// at full strength at once and gone after its time.
+class Flashes : public Guards {
+ protected:
+  float FlashOn(const std::string& path) {
+    return harness_->Get<engine::MeshRenderer>(path)->GetMaterial(0)->GetColor(engine::Material::kFlashColor).a;
+  }
+  // Frames until the guard's flash is over, at most `limit`.
+  int FramesOfFlash(game::Enemy& guard, int limit) {
+    int frames = 0;
+    while (guard.Flash().Running() && frames < limit) {
+      Run(1);
+      ++frames;
+    }
+    return frames;
+  }
+};
+
+// A guard that sees the hero flashes and sounds once, in the frame its chase begins; the chase
+// going on is no new sighting, and neither is a chase a camera's alarm sends it on; lost and
+// seen again, it is.
+TEST_F(Flashes, AGuardFlashesAndSoundsOnceAsItSpotsTheHeroAndNotForAChaseItIsSentOn) {
+  LoadYard(Guard("Guard", kAt, {kAt}), kAhead);
+  game::Enemy& guard = GuardNamed("Guard");
+  for (int i = 0; i < 50 && std::string(guard.StateName()) != "Chasing"; ++i) Run(1);
+  ASSERT_EQ(std::string(guard.StateName()), "Chasing");
+  EXPECT_TRUE(guard.Flash().Running());
+  EXPECT_GT(FlashOn("Enemies/Guard/Model/Torso"), 0.8f);
+  EXPECT_EQ(FlashOn("Enemies/Guard/Cone"), 0.0f) << "the cone keeps its own colour";
+  EXPECT_EQ(Traced("sound", "spotted", "clip"), (std::vector<nlohmann::json>{"spotted"}));
+  Run(5);
+  EXPECT_LT(FlashOn("Enemies/Guard/Model/Torso"), 0.8f) << "fading";
+  EXPECT_GT(FlashOn("Enemies/Guard/Model/Torso"), 0.0f);
+  EXPECT_LE(FramesOfFlash(guard, 100), 14) << "over 0.35 s after it began";
+  EXPECT_EQ(FlashOn("Enemies/Guard/Model/Torso"), 0.0f);
+  RunFor(0.2f);
+  EXPECT_EQ(std::string(guard.StateName()), "Chasing");
+  EXPECT_FALSE(guard.Flash().Running()) << "the chase goes on: no new sighting";
+  Chase(guard, Hero());
+  EXPECT_FALSE(guard.Flash().Running()) << "as a camera's alarm sends it";
+  EXPECT_EQ(Traced("sound", "spotted", "clip").size(), 1u);
+
+  guard.ChangeState(guard.DetectionState());
+  for (int i = 0; i < 10 && std::string(guard.StateName()) != "Chasing"; ++i) Run(1);
+  EXPECT_GT(FlashOn("Enemies/Guard/Model/Torso"), 0.8f) << "lost and seen again";
+  EXPECT_EQ(Traced("sound", "spotted", "clip").size(), 2u);
+}
+
+TEST_F(Flashes, AKilledGuardFlashesWhiteAndTheFlashEnds) {
+  LoadYard(Guard("Guard", kAt, kOnePoint), {0, 0, -3});
+  Run(5);
+  game::Enemy& guard = GuardNamed("Guard");
+  guard.Kill();
+  const engine::Color flash = harness_->Get<engine::MeshRenderer>("Enemies/Guard/Model/Torso")
+                                  ->GetMaterial(0)
+                                  ->GetColor(engine::Material::kFlashColor);
+  EXPECT_EQ(flash, engine::Color::White());
+  const int frames = FramesOfFlash(guard, 100);
+  EXPECT_GE(frames, 10) << "long enough to be seen";
+  EXPECT_LE(frames, 15) << "a flash, not a colour";
+  EXPECT_EQ(FlashOn("Enemies/Guard/Model/Torso"), 0.0f);
 }
 
 // ---- The level's end and the revive ------------------------------------------------------------

@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "../GameFixture.h"
 #include "engine/assets/Assets.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "game/flow/LevelController.h"
@@ -96,6 +98,29 @@ TEST_F(ProvingLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
   EXPECT_EQ(harness_->Find("Services/PrisonersContainer/Cell")->GetTransform().Position(), engine::Vec3(5, 0, 24));
 }
 
+// Every level is lit by the shared Sun template, the same light in each, and seen against the
+// dark background that lets the level's edge read.
+TEST_F(ShippedLevels, EveryLevelHasTheSharedSunAndTheDarkBackground) {
+  Boot();
+  std::optional<engine::Lighting> first;
+  for (int level = 1; level < GetEngine().SceneCount(); ++level) {
+    GetEngine().LoadSceneNow(level);
+    const std::string name = GetEngine().ActiveScene()->Name();
+    const engine::Light* sun = harness_->Get<engine::Light>("Sun");
+    ASSERT_NE(sun, nullptr) << name;
+    const engine::Lighting light = sun->GetLighting();
+    if (!first) first = light;
+    EXPECT_TRUE(engine::SamePoint(light.sunDirection, first->sunDirection)) << name;
+    EXPECT_EQ(light.sunColor, first->sunColor) << name;
+    EXPECT_EQ(light.skyColor, first->skyColor) << name;
+    EXPECT_EQ(light.groundColor, first->groundColor) << name;
+    EXPECT_EQ(light.shadowStrength, first->shadowStrength) << name;
+    const engine::Camera* camera = engine::Camera::Main(GetEngine());
+    ASSERT_NE(camera, nullptr) << name;
+    EXPECT_EQ(camera->BackgroundColor(), (engine::Color{0x0D / 255.0f, 0x10 / 255.0f, 0x16 / 255.0f, 1.0f})) << name;
+  }
+}
+
 // The relative luminance of a colour as the screen shows it (sRGB), by the WCAG formula.
 double Luminance(engine::Color c) {
   auto linear = [](float v) {
@@ -119,7 +144,8 @@ engine::Color Over(engine::Color below, engine::Color top, float alpha) {
 // has to make out), each as it shows on a face turned up under the levels' own sun: in every
 // palette, the five colours of cover and keys and the far edge of a vision cone in each of its
 // moods, drawn over the floor at the cone material's edge opacity; and the hiding spots, the
-// exit, coins, the discs that mark where a weapon or a key lies, and the characters.
+// exit and its arrow, coins, the discs that mark where a weapon or a key lies, the characters,
+// the prisoners' cages and the keys' pale blades.
 TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   Boot();
   const engine::Light* sun = harness_->Get<engine::Light>("Sun");
@@ -138,7 +164,8 @@ TEST_F(ShippedLevels, WhatMattersStandsOutFromTheFloorByThreeToOne) {
   };
   const engine::Color floor = onTop(base("Floor"));
 
-  for (const char* material : {"HidingSpot", "ExitPad", "Coin", "Beacon", "Hero", "Guard"})
+  for (const char* material :
+       {"HidingSpot", "ExitPad", "Coin", "Beacon", "Hero", "Guard", "Prisoner", "CageBar", "KeyMetal", "ExitArrow"})
     EXPECT_GE(Contrast(onTop(base(material)), floor), 3.0) << material;
 
   const engine::Material& cone = *assets.Get<engine::Material>("VisionCone");

@@ -89,6 +89,20 @@ TEST_F(Touches, AKeyTakenIsCarriedAtTheEquipPointAndAnEarlierOneStaysWhereItHang
   EXPECT_EQ(Interactions().GetKey()->KeyColor, game::KeysColors::Green);
 }
 
+// Taken, a key pops on the hero's back: squashed at once, at its own scale again 0.3 s later.
+TEST_F(Touches, AKeyTakenSquashesAndSettlesAtItsOwnScale) {
+  LoadRow({"Blue"}, "Red");
+  Press(Key::Right);
+  for (int i = 0; i < 100 && Traced("key", "color").empty(); ++i) Run(1);
+  ASSERT_EQ(Traced("key", "color"), Colors{"Blue"});
+  const engine::Transform& key =
+      harness_->Find("Hero/Model/EquipPoint")->GetTransform().Children().at(0)->GetObject().GetTransform();
+  EXPECT_LT(key.LocalScale().y, 0.7f) << "flattened";
+  EXPECT_GT(key.LocalScale().x, 1.1f);
+  Run(16);
+  EXPECT_EQ(key.LocalScale(), engine::Vec3{1.0f});
+}
+
 TEST_F(Touches, TheCageShowsWhileTheHeroIsCaught) {
   LoadRoom();
   engine::Object& cage = *harness_->Find("Hero/Cage");

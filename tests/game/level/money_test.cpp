@@ -1,12 +1,14 @@
 // Money pickups: coins from the level's pool, thrown out and lying on the floor of a level of the
 // game's own parts, pulled to the hero when it comes near and collected by its touch, once.
 
+#include <algorithm>
 #include <limits>
 
 #include "../ui/HudFixture.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/DumpWriter.h"
 #include "engine/scene/LoadError.h"
+#include "game/level/CoinBounce.h"
 #include "game/level/Money.h"
 #include "game/services/Pool.h"
 
@@ -79,7 +81,7 @@ TEST_F(Coins, ACoinNearTheHeroFliesToItAndPaysItsAmountOnceWithAPopUpAndItsSound
                                       R"({"event":"money","amount":5,"total":255})"}));
   EXPECT_EQ(PlayerResources::GetCurrentMoneyAmount(), 255);
   EXPECT_EQ(PlayerResources::GetPlayerData().MoneyAmount, 255) << "the record is published";
-  EXPECT_EQ(Label("HUD/Top/Money/Amount"), "255");
+  EXPECT_EQ(Label("HUD/Money/Amount"), "255");
   EXPECT_EQ(Pooled(), std::make_pair(1, 1)) << "back in its pool";
 
   const auto& popUps = Object("HUD/Manager").GetTransform().Children();
@@ -144,6 +146,60 @@ TEST_F(Coins, SetVelocityThrowsTheCoin) {
   EXPECT_GT(coin.GetTransform().Position().x, 10.1f) << "and away";
   harness_->RunFor(3.0f);
   EXPECT_LT(coin.GetTransform().Position().y, 0.3f) << "down on the floor";
+}
+
+// A coin thrown out hops only once it has landed: its model bounces in arcs of 0.2 m every
+// 0.7 s and turns, over the shadow that stays on the floor; flying to the hero it rests, and
+// handed out again it waits to land again.
+TEST_F(Coins, ALandedCoinHopsAndTurnsAndRestsOnceItFlies) {
+  LoadLevel();
+  game::Money& coin = Drop({10.0f, 1.0f, 0.0f});
+  coin.SetVelocity({1.0f, 3.0f, 0.0f});
+  const game::CoinBounce& bounce = *coin.GetComponent<game::CoinBounce>();
+  engine::Transform* found = nullptr;
+  for (engine::Transform* child : coin.GetTransform().Children())
+    if (child->GetObject().Name() == "Coin") found = child;
+  ASSERT_NE(found, nullptr);
+  engine::Transform& model = *found;
+  const engine::Vec3 restPosition = model.LocalPosition();
+  const engine::Quat restRotation = model.LocalRotation();
+  Frames(3);
+  EXPECT_FALSE(bounce.IsBouncing()) << "not in the air";
+  int frames = 0;
+  while (!bounce.IsBouncing() && frames < 300) {
+    Frames();
+    ++frames;
+  }
+  ASSERT_TRUE(bounce.IsBouncing()) << "landed";
+  EXPECT_LT(coin.GetComponent<engine::RigidBody>()->Velocity().y, 0.3f);
+  float highest = 0.0f;
+  float lowest = 1.0f;
+  bool turned = false;
+  for (int i = 0; i < 84; ++i) {  // two hops
+    Frames();
+    const float rise = model.LocalPosition().y - restPosition.y;
+    highest = std::max(highest, rise);
+    lowest = std::min(lowest, rise);
+    turned |= !engine::SameRotation(model.LocalRotation(), restRotation);
+    EXPECT_NEAR(model.LocalPosition().x, restPosition.x, 1e-6f);
+  }
+  EXPECT_NEAR(highest, 0.2f, 0.005f);
+  EXPECT_NEAR(lowest, 0.0f, 0.01f) << "back down to the ground between hops";
+  EXPECT_TRUE(turned);
+
+  Object("Hero").GetComponent<engine::RigidBody>()->SetPosition(
+      {coin.GetTransform().Position().x - 1.5f, 0.0f, coin.GetTransform().Position().z});
+  Frames(3);
+  ASSERT_TRUE(Pulled(coin));
+  EXPECT_FALSE(bounce.IsBouncing());
+  EXPECT_EQ(model.LocalPosition(), restPosition) << "flying, the model rests";
+  EXPECT_TRUE(engine::SameRotation(model.LocalRotation(), restRotation));
+  coin.GetObject().SetActive(false);
+  Drop({-10.0f, 2.0f, 0.0f});
+  for (int i = 0; i < 20; ++i) {
+    Frames();
+    EXPECT_FALSE(bounce.IsBouncing()) << "handed out again, let go in the air: frame " << i;
+  }
 }
 
 // A coin placed in the level by hand has no pool: collected, it simply goes.

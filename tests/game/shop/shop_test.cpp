@@ -35,7 +35,7 @@ TEST_F(Shop, APurchaseTakesThePriceSavesTheStepAndPlacesTheUnlockedPistolAtOnce)
   EXPECT_EQ(OnDisk("s"), R"({"Level":3,"MoneyAmount":100,"SoundSwitcher":0,"UpgradeLevel":3})");
   EXPECT_TRUE(PistolShows()) << "placed in the frame of the purchase";
   EXPECT_FALSE(Shown("Services/WeaponsSpawn/RiflePoint/Rifle"));
-  EXPECT_EQ(Label("HUD/Top/Money/Amount"), "100");
+  EXPECT_EQ(Label("HUD/Money/Amount"), "100");
   EXPECT_EQ(Price(), "550") << "the next step's price";
   ASSERT_EQ(Upgrades(), 1);
   EXPECT_NE(TraceLines("upgrade")[0].find(R"("level":3,"paid":"money","price":500)"), std::string::npos);

@@ -2,8 +2,12 @@
 // buttons, the objective box, the panels it opens as the level ends, one outcome per level,
 // and the count-up of the level's reward that saves and moves on.
 
+#include <algorithm>
+#include <optional>
+
 #include "HudFixture.h"
 #include "engine/services/OverlayPublisher.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/enemies/EnemiesContainer.h"
 #include "game/flow/LevelOutcome.h"
 #include "game/level/PrisonersContainer.h"
@@ -19,7 +23,7 @@ using game::PlayerResources;
 class Hud : public gametest::HudFixture {
  protected:
   game::UIManager& Manager() { return *harness_->Get<game::UIManager>("HUD/Manager"); }
-  std::string Money() { return Label("HUD/Top/Money/Amount"); }
+  std::string Money() { return Label("HUD/Money/Amount"); }
   int Saves() { return static_cast<int>(TraceLines("save").size()); }
   int SceneLoads() { return static_cast<int>(TraceLines("scene").size()); }
 };
@@ -289,6 +293,64 @@ TEST_F(Hud, TheCountUpKeepsToTheLargestAmountOfMoney) {
   harness_->RunFor(1.2f);
   EXPECT_EQ(PlayerResources::GetCurrentMoneyAmount(), 2147483647);
 }
+
+// The fade between levels: the closing curtain shuts over the count-up's last 0.3 s, easing,
+// and stands closed in the frame the next level is saved and asked for, which comes no later
+// than without it; the next level's own curtain clears from dark.
+struct CurtainCase {
+  const char* name;
+  int amount;
+  // The count-up's frame at which the curtain begins to close (at 60 frames a second).
+  int closesFrom;
+};
+
+class Curtain : public Hud, public ::testing::WithParamInterface<CurtainCase> {};
+
+TEST_P(Curtain, ClosesOverTheCountUpsLastMomentsAndStandsClosedInTheFrameOfTheLoad) {
+  const CurtainCase& c = GetParam();
+  Play(3, 250);
+  Raise(GameState::LevelCompleted);
+  engine::Object& curtain = Object("HUD/ClosingCurtain");
+  const engine::CanvasGroup& group = *curtain.GetComponent<engine::CanvasGroup>();
+  EXPECT_FALSE(curtain.ActiveSelf()) << "open while the level plays";
+  // The money reaches the memory in the frame of the load, once the curtain is closed.
+  std::optional<float> atTheLoad;
+  engine::Subscription paid =
+      PlayerResources::OnMoneyChanged.Subscribe([&](int) { atTheLoad = curtain.ActiveSelf() ? group.Alpha() : 0.0f; });
+  const auto start = Frame();
+  Manager().AddMoneyAfterWinning(c.amount);
+  std::vector<float> alphas;
+  while (!atTheLoad && Frame() < start + 200) {
+    alphas.push_back(curtain.ActiveSelf() ? group.Alpha() : 0.0f);
+    Frames();
+  }
+  ASSERT_TRUE(atTheLoad.has_value());
+  EXPECT_EQ(*atTheLoad, 1.0f) << "closed when the next level is asked for";
+  // Asked for outside a frame (nothing to count), the load comes at the end of the next.
+  if (GetEngine().HasPendingLoad()) Frames();
+  const auto loadFrame = FramesOf(R"("what":"end")").front();
+  EXPECT_EQ(FramesOf(R"("event":"save")"), std::vector<std::uint64_t>{loadFrame}) << "the one save, in the same frame";
+  const std::size_t closing = static_cast<std::size_t>(
+      std::find_if(alphas.begin(), alphas.end(), [](float a) { return a > 0.0f; }) - alphas.begin());
+  EXPECT_EQ(closing, static_cast<std::size_t>(c.closesFrom));
+  for (std::size_t i = closing + 1; i < alphas.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_GT(alphas[i], alphas[i - 1]) << "easing shut";
+    EXPECT_LT(alphas[i], 1.0f);
+  }
+
+  EXPECT_EQ(GetEngine().ActiveSceneIndex(), 4);
+  EXPECT_FALSE(Shown("HUD/ClosingCurtain")) << "the next level opens with it open";
+  EXPECT_GT(Object("HUD/Curtain").GetComponent<engine::CanvasGroup>()->Alpha(), 0.9f) << "and clears from dark";
+  harness_->RunFor(0.5f);
+  EXPECT_EQ(Object("HUD/Curtain").GetComponent<engine::CanvasGroup>()->Alpha(), 0.0f);
+}
+
+// A reward counts in over a second of frames (the load at frame 60 as always), the curtain
+// closing over frames 42 to 59; nothing to count ends at once, the curtain closed with it.
+INSTANTIATE_TEST_SUITE_P(Rewards, Curtain,
+                         ::testing::Values(CurtainCase{"OverTheLastFrames", 100, 42}, CurtainCase{"AtOnce", 0, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The objective box and the pointers in a level of two guards and three prisoners, each with its
 // pointer arrow in the HUD's area for pointers.

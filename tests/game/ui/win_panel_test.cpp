@@ -8,7 +8,9 @@
 
 #include "HudFixture.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "game/ui/FlyingMoneyIcon.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/WinPanal.h"
@@ -50,7 +52,7 @@ class WinPanel : public gametest::HudFixture {
     Frames();
   }
 
-  std::string Money() { return Label("HUD/Top/Money/Amount"); }
+  std::string Money() { return Label("HUD/Money/Amount"); }
   std::vector<game::FlyingMoneyIcon*> Icons() {
     std::vector<game::FlyingMoneyIcon*> icons;
     for (engine::Transform* child : Object("HUD/FlyingMoney").GetTransform().Children())
@@ -193,18 +195,49 @@ TEST_F(WinPanel, IconsEaseToTheirTargetThenFollowTheCounterAndRestThere) {
   const engine::Vec3 target = path[0] + (path[1] - path[0]) * 30.0f;
   EXPECT_LT(glm::distance(path[29], target), 1.0f) << "near its target after 29 frames";
   EXPECT_GT(glm::distance(path[29], target), 0.0f) << "but not quite there";
-  const engine::Vec3 counter = PositionOf("HUD/Top/Money/Coin");
+  const engine::Vec3 counter = PositionOf("HUD/Money/Coin");
   EXPECT_NEAR(glm::distance(path[30], path[29]), 0.0f, 1e-3f) << "the second leg's first frame moves nothing";
   EXPECT_LT(glm::distance(path[31], counter), glm::distance(path[30], counter)) << "then it heads for the counter";
 
   // The counter moves; the icons follow it.
-  engine::Transform& coin = Object("HUD/Top/Money/Coin").GetTransform();
+  engine::Transform& coin = Object("HUD/Money/Coin").GetTransform();
   coin.SetPosition(coin.Position() + engine::Vec3{-200.0f, -300.0f, 0.0f});
   harness_->RunFor(10.5f);
   for (const auto* each : Icons()) {
     EXPECT_LT(glm::distance(each->GetTransform().Position(), coin.Position()), 1.0f);
     EXPECT_TRUE(each->GetObject().ActiveSelf()) << "an icon rests at the counter";
   }
+}
+
+// The HUD's money counter reads over the panel's backdrop from the payout to the load: what a
+// player sees at the amount is the amount (or a coin flying over it), never the backdrop.
+TEST_F(WinPanel, TheMoneyCounterReadsOverTheBackdropWhileTheCoinsFlyAndTheCountUpRuns) {
+  Play(3, 250);
+  Ads("none");
+  WonAndRevealed();
+  const engine::UISystem& ui = *GetEngine().GetSystem<engine::UISystem>();
+  const engine::Vec2 centre = Object("HUD/Money/Amount").GetComponent<engine::UIRect>()->ScreenCenter();
+  // Above the counter, over the bar's buttons.
+  const engine::Vec2 beside{centre.x, centre.y + 90.0f};
+  ASSERT_TRUE(Tap("NextButton"));
+  int seen = 0;
+  while (TraceLines("countup").size() < 2) {
+    ASSERT_LT(seen, 200) << "the count-up never ended";
+    // In the count-up's last moments the curtain closes over everything.
+    const bool closing = Shown("HUD/ClosingCurtain");
+    const engine::Graphic* top = ui.TopmostDrawnAt(centre);
+    ASSERT_NE(top, nullptr);
+    const std::string path = top->GetObject().GetTransform().Parent()->GetObject().Name();
+    if (!closing) {
+      EXPECT_TRUE(&top->GetObject() == &Object("HUD/Money/Amount") || path == "FlyingMoney")
+          << "frame " << seen << ": " << top->GetObject().Name();
+      EXPECT_EQ(ui.TopmostDrawnAt(beside), Object("HUD/WinPanel/Background").GetComponent<engine::Graphic>())
+          << "while the backdrop covers the rest of the HUD";
+    }
+    Frames();
+    ++seen;
+  }
+  EXPECT_GT(seen, 60) << "through the payout's second and the count-up";
 }
 
 TEST_F(WinPanel, TapsAfterThePayoutBeganAreIgnored) {

@@ -45,9 +45,12 @@ TEST_F(Armed, TheFirstWeaponIsTakenInHandOnceAndCountedTwiceAndStrikesOnTheNextF
   EXPECT_EQ(Weapons().EquipedWeapon(), &WeaponNamed("Pistol"));
   EXPECT_TRUE(WeaponNamed("Pistol").GetObject().ActiveInHierarchy());
   EXPECT_EQ(WeaponNamed("Pistol").GetTransform().Parent(), &harness_->Find("Hero/Model/Hand")->GetTransform());
+  EXPECT_LT(WeaponNamed("Pistol").GetTransform().LocalScale().y, 0.7f) << "it pops in the hand";
   Run(1);
   EXPECT_EQ(WeaponEvents(), (Events{"pickup Pistol 3", "equip Pistol 3", "use Pistol 2 Guard"}));
   EXPECT_FALSE(guard.IsDead()) << "a gun's kill lands on the Shoot frame";
+  Run(20);
+  EXPECT_EQ(WeaponNamed("Pistol").GetTransform().LocalScale(), engine::Vec3{1.0f}) << "and settles at its own scale";
 }
 
 TEST_F(Armed, WalkingIntoAWeaponPicksItUpOnceAndItCanNoLongerBeTouched) {
