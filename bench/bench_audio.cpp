@@ -67,6 +67,7 @@ void SynthesiseRecipe(benchmark::State& state, const char* name) {
 }
 BENCHMARK_CAPTURE(SynthesiseRecipe, pistol, "pistol")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SynthesiseRecipe, car, "car")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SynthesiseRecipe, hum, "hum")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

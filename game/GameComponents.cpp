@@ -42,6 +42,7 @@
 #include "game/player/PlayerMovement.h"
 #include "game/player/WalkEffect.h"
 #include "game/services/ColorPalette.h"
+#include "game/services/LevelAmbience.h"
 #include "game/services/PaletteColor.h"
 #include "game/services/Pool.h"
 #include "game/services/PoolObject.h"
@@ -136,6 +137,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Add<CoinBounce>("CoinBounce");
   registry.Add<FlyingMoneyIcon>("FlyingMoneyIcon");
   registry.Add<SoundManager>("SoundManager");
+  registry.Add<LevelAmbience>("LevelAmbience");
   registry.Add<RestartButton>("RestartButton");
   registry.Add<ToggleSound>("ToggleSound");
   registry.Add<UIIconPointer>("UIIconPointer");

@@ -14,8 +14,11 @@ int CheckedRate(int sampleRate) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(CheckedRate(sampleRate)), floatSamples_(std::move(samples)) {}
+AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool seamlessLoop)
+    : name_(std::move(name)),
+      sampleRate_(CheckedRate(sampleRate)),
+      floatSamples_(std::move(samples)),
+      seamlessLoop_(seamlessLoop) {}
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<std::int16_t> samples)
     : name_(std::move(name)), sampleRate_(CheckedRate(sampleRate)), int16Samples_(std::move(samples)) {}

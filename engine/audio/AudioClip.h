@@ -14,7 +14,8 @@ namespace engine {
 class AudioClip {
  public:
   // sampleRate in Hz, at least 1; a lower rate is a programming fault and throws.
-  AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+  // seamlessLoop: the clip was made to loop, its last sample running on into its first.
+  AudioClip(std::string name, int sampleRate, std::vector<float> samples, bool seamlessLoop = false);
   AudioClip(std::string name, int sampleRate, std::vector<std::int16_t> samples);
 
   const std::string& Name() const { return name_; }
@@ -22,6 +23,8 @@ class AudioClip {
   std::size_t SampleCount() const { return IsFloat() ? floatSamples_.size() : int16Samples_.size(); }
   // Seconds, at a pitch of 1.
   float Length() const { return static_cast<float>(SampleCount()) / static_cast<float>(sampleRate_); }
+
+  bool SeamlessLoop() const { return seamlessLoop_; }
 
   bool IsFloat() const { return !floatSamples_.empty() || int16Samples_.empty(); }
   // The samples in the format the clip was made with; the other span is empty.
@@ -33,6 +36,7 @@ class AudioClip {
   int sampleRate_;
   std::vector<float> floatSamples_;
   std::vector<std::int16_t> int16Samples_;
+  bool seamlessLoop_ = false;
 };
 
 }  // namespace engine

@@ -79,17 +79,19 @@ SoundRecipe::Layer ReadLayer(const JsonCursor& in, std::size_t index, int sample
   return layer;
 }
 
-// A layer without a length lasts to the clip's end; a clip without a length ends with its
-// last layer. One of the two must be given.
+// A layer without a length lasts to the clip's end (in a loop, through the crossfade past it);
+// a clip without a length ends with its last layer. One of the two must be given.
 void ResolveLengths(SoundRecipe& recipe, const JsonCursor& in, const std::vector<JsonCursor>& layers) {
   const bool clipLength = recipe.length > 0.0f;
+  if (recipe.loop && !clipLength) in.FailAt("length", "missing (a loop needs its own length)");
+  const float layersEnd = recipe.loop ? recipe.length + recipe.LoopCrossfade() : recipe.length;
   float end = 0.0f;
   for (std::size_t i = 0; i < recipe.layers.size(); ++i) {
     SoundRecipe::Layer& layer = recipe.layers[i];
     if (clipLength && layer.start >= recipe.length) layers[i].Member("start").Fail("the layer starts after the clip ends");
     if (layer.length == 0.0f) {
       if (!clipLength) layers[i].FailAt("length", "missing (needed when the recipe sets no length)");
-      layer.length = recipe.length - layer.start;
+      layer.length = layersEnd - layer.start;
     }
     end = std::max(end, layer.start + static_cast<float>(layer.repeatCount - 1) * layer.repeatInterval + layer.length);
   }
@@ -105,16 +107,19 @@ std::size_t SoundRecipe::SampleCount() const {
   return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(length * static_cast<float>(sampleRate))));
 }
 
+float SoundRecipe::LoopCrossfade() const { return std::min(0.5f, 0.5f * length); }
+
 SoundRecipe SoundRecipe::Parse(std::string_view text, std::string_view file) {
   const auto doc = JsonDocument::Parse(text, std::string(file));
   const JsonCursor in = doc->Root();
   if (!in.IsObject()) in.FailExpected("a sound recipe, {\"layers\": [...]}");
   const JsonCursor layersAt = in.Member("layers");
-  in.KnownKeys({"sampleRate", "length", "volume", "layers"});
+  in.KnownKeys({"sampleRate", "length", "volume", "loop", "layers"});
   SoundRecipe recipe;
   recipe.sampleRate = static_cast<int>(in.Integer("sampleRate", recipe.sampleRate, 8000, 48000));
   recipe.length = in.Float("length", 0.0f, 0.001f, kMaxLength);
   recipe.volume = in.Float("volume", recipe.volume, 0.0f, 1.0f);
+  recipe.loop = in.Bool("loop", false);
   const std::vector<JsonCursor> layers = layersAt.Items();
   if (layers.empty()) layersAt.Fail("needs at least one layer");
   if (layers.size() > kMaxLayers) layersAt.Fail("at most " + std::to_string(kMaxLayers) + " layers");

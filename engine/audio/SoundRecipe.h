@@ -56,11 +56,17 @@ struct SoundRecipe {
   int sampleRate = 22050;
   // Seconds: the recipe's own length, or else the end of its last layer.
   float length = 0.0f;
-  // The mix's gain, 0..1.
+  // The clip's level against the game's one loudness (SoundSynth levels every clip to it):
+  // 1 plays at it, 0.5 at half its amplitude.
   float volume = 1.0f;
+  // Made to loop: its end runs seamlessly into its start. A loop needs its own length.
+  bool loop = false;
   std::vector<Layer> layers;
 
   std::size_t SampleCount() const;
+  // A loop's layers sound this many seconds past its end, and that overflow is faded into the
+  // loop's start: half a second, or half the loop when it is shorter.
+  float LoopCrossfade() const;
 
   // Reads a recipe. Every fault throws a LoadError naming file and field:
   // "sounds/coin.json: layers[1].wave: unknown value "sinus" (...)".

@@ -8,6 +8,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Loudness.h"
 #include "engine/scene/LoadError.h"
 
 namespace engine {
@@ -123,6 +124,55 @@ void AddLayer(const SoundRecipe::Layer& layer, std::size_t first, int sampleRate
   }
 }
 
+// Every sounding of a layer, each repeat in turn on one noise sequence.
+void AddSoundings(const SoundRecipe::Layer& layer, int sampleRate, std::vector<float>& out) {
+  NoiseSource noise{layer.seed};
+  for (int k = 0; k < layer.repeatCount; ++k) {
+    const float start = layer.start + static_cast<float>(k) * layer.repeatInterval;
+    AddLayer(layer, static_cast<std::size_t>(std::lround(start * static_cast<float>(sampleRate))), sampleRate, noise,
+             out);
+  }
+}
+
+// Each layer is made crossfade samples longer than the loop, and its overflow is faded into
+// the loop's start while the start fades in: the loop's first sample is the one that would have
+// followed its last. A tone holding whole cycles over the loop meets itself in phase, so its
+// two halves add straight; noise meets other noise, so it fades at equal power and holds its
+// level through the seam.
+void MixLoop(const SoundRecipe& recipe, std::vector<float>& out) {
+  const std::size_t length = out.size();
+  const auto crossfade = std::min(
+      length, static_cast<std::size_t>(std::lround(recipe.LoopCrossfade() * static_cast<float>(recipe.sampleRate))));
+  std::vector<float> layerOut(length + crossfade);
+  for (const SoundRecipe::Layer& layer : recipe.layers) {
+    std::fill(layerOut.begin(), layerOut.end(), 0.0f);
+    AddSoundings(layer, recipe.sampleRate, layerOut);
+    const bool noise = layer.wave == SoundRecipe::Wave::Noise;
+    for (std::size_t i = 0; i < length; ++i) {
+      if (i >= crossfade) {
+        out[i] += layerOut[i];
+        continue;
+      }
+      const float u = static_cast<float>(i) / static_cast<float>(crossfade);
+      const float in = noise ? std::sin(0.25f * kTwoPi * u) : u;
+      const float overflow = noise ? std::cos(0.25f * kTwoPi * u) : 1.0f - u;
+      out[i] += in * layerOut[i] + overflow * layerOut[length + i];
+    }
+  }
+}
+
+// Brings the mix to the game's one loudness times the recipe's volume, unless that would push
+// a sample past the peak ceiling: then the peak sits at the ceiling and the clip is that much
+// quieter. Nothing is ever clipped.
+void Level(const SoundRecipe& recipe, std::vector<float>& out) {
+  const float peak = SamplePeak(out);
+  if (!(peak > 0.0f)) return;
+  const float loudness = MomentaryLoudnessMax(out, recipe.sampleRate);
+  const float gain = std::min(std::pow(10.0f, (SoundSynth::kLoudness - loudness) / 20.0f) * recipe.volume,
+                              SoundSynth::kPeakCeiling / peak);
+  for (float& sample : out) sample *= gain;
+}
+
 bool PlainName(std::string_view name) {
   return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -133,15 +183,12 @@ bool PlainName(std::string_view name) {
 
 std::vector<float> SoundSynth::Render(const SoundRecipe& recipe) {
   std::vector<float> out(recipe.SampleCount(), 0.0f);
-  const auto rate = static_cast<float>(recipe.sampleRate);
-  for (const SoundRecipe::Layer& layer : recipe.layers) {
-    NoiseSource noise{layer.seed};
-    for (int k = 0; k < layer.repeatCount; ++k) {
-      const float start = layer.start + static_cast<float>(k) * layer.repeatInterval;
-      AddLayer(layer, static_cast<std::size_t>(std::lround(start * rate)), recipe.sampleRate, noise, out);
-    }
+  if (recipe.loop) {
+    MixLoop(recipe, out);
+  } else {
+    for (const SoundRecipe::Layer& layer : recipe.layers) AddSoundings(layer, recipe.sampleRate, out);
   }
-  for (float& sample : out) sample = std::clamp(sample * recipe.volume, -1.0f, 1.0f);
+  Level(recipe, out);
   return out;
 }
 
@@ -151,7 +198,7 @@ std::shared_ptr<AudioClip> SoundSynth::LoadClip(std::string_view name, Assets& a
   }
   const std::string file = "sounds/" + std::string(name) + ".json";
   const SoundRecipe recipe = SoundRecipe::Parse(assets.ReadText(file), assets.PathOf(file).string());
-  return std::make_shared<AudioClip>(std::string(name), recipe.sampleRate, Render(recipe));
+  return std::make_shared<AudioClip>(std::string(name), recipe.sampleRate, Render(recipe), recipe.loop);
 }
 
 }  // namespace engine

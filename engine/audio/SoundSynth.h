@@ -15,8 +15,15 @@ class AudioClip;
 // game ships recipes instead of recorded sound files.
 class SoundSynth {
  public:
-  // recipe.SampleCount() samples in -1..1 at recipe.sampleRate. The same recipe always
-  // gives the same samples.
+  // The one loudness every clip is levelled to, in LUFS as MomentaryLoudnessMax measures it:
+  // loud enough on a phone's speaker, with room under the ceiling for the sharpest transient.
+  static constexpr float kLoudness = -18.0f;
+  // No sample of a levelled clip goes past this (-1 dBFS), so none ever clips.
+  static constexpr float kPeakCeiling = 0.891f;
+
+  // recipe.SampleCount() samples in -kPeakCeiling..kPeakCeiling at recipe.sampleRate, levelled
+  // to kLoudness times the recipe's volume (less where the ceiling holds the peak down). The same
+  // recipe always gives the same samples.
   static std::vector<float> Render(const SoundRecipe& recipe);
 
   // The asset loader of clips: the clip named name from the recipe sounds/<name>.json of the

@@ -1,6 +1,7 @@
 #include "engine/scene/SceneBuilder.h"
 
 #include "engine/content/JsonCursor.h"
+#include "engine/content/JsonDocument.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/FieldCheck.h"
@@ -109,9 +110,17 @@ void SceneBuilder::CheckFields() {
     b.component->CheckFields(check);
     if (check.Faults().empty()) continue;
     const FieldCheck::Fault& fault = check.Faults().front();
-    throw LoadError(JsonCursor::Message(b.file, b.component->GetObject().Path(),
+    throw LoadError(JsonCursor::Message(FileThatSet(b, fault.field), b.component->GetObject().Path(),
                                         b.component->Type()->name + "." + fault.field, fault.message));
   }
+}
+
+// A level that overrides a field of a template's copy gave the value at fault: its file is the
+// one to mend. A fault in a field no file set names the file that declares the component.
+const std::string& SceneBuilder::FileThatSet(const Built& built, const std::string& field) const {
+  for (const Pending& p : pending_)
+    if (p.component == built.component && p.value->name == field) return p.value->doc->File();
+  return built.file;
 }
 
 void SceneBuilder::Discard() {

@@ -41,6 +41,7 @@ class SceneBuilder {
   Object& Make(const ObjectBlueprint& spec, Transform* parent);
   void ApplyFields();
   void CheckFields();
+  const std::string& FileThatSet(const Built& built, const std::string& field) const;
   void Discard();
 
   Engine& engine_;

@@ -259,6 +259,15 @@ TEST_F(SceneFiles, AReferenceATemplateLeavesOpenIsTheLevelsToGive) {
       << "a level that places it and gives nothing is refused";
 }
 
+// The check of a copy's field blames the file that wrote the value: the level's override (the
+// test above shows a fault in a field the level left to the template naming the template).
+TEST_F(SceneFiles, AFaultInAnOverriddenFieldNamesTheLevel) {
+  EXPECT_EQ(
+      LoadFault(
+          h, R"({"objects": [{"name": "G", "template": "Guard", "overrides": {"": {"Everything": {"_count": -1}}}}]})"),
+      "bad.json: G: Everything._count: must not be negative");
+}
+
 // depth objects, each the only child of the one before, all named "L".
 std::string NestedObjects(int depth) {
   std::string s = R"({"objects": [)";

@@ -78,8 +78,10 @@ TEST_P(GuardContent, DataThatWouldCrashOrHangIsALoadErrorNamingFileObjectAndFiel
 }
 
 const Vec3 kAt{0, 0, 0};
-// Faults of a component written in the guard's template are told in the template's file.
+// Faults of a component written in the guard's template are told in the template's file, but a
+// fault in a value the level set in the copy's overrides is the level's.
 const std::string kGuardFile = SNEAK_TEST_FIXTURES "/guards/templates/Guard.json: ";
+const std::string kYardFile = "yard: ";
 const std::vector<Vec3> kOnePoint{{0, 0, 2}};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,11 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                   kGuardFile + "Enemies/Guard: Enemy._patrolPointsContainer: the container holds no patrol point: the guard "
                   "needs at least one"},
         FaultCase{"NoConeRenderer", GuardFixture::Guard("Guard", kAt, kOnePoint, {{"_fovRenderer", nullptr}}),
-                  kGuardFile + "Enemies/Guard: Enemy._fovRenderer: names no renderer for the vision cone"},
+                  kYardFile + "Enemies/Guard: Enemy._fovRenderer: names no renderer for the vision cone"},
         FaultCase{"NoMarkImage",
                   R"({"template": "Guard", "name": "Guard", "addChildren": {"Points": [{"name": "P"}]},
                       "overrides": {"Mark": {"EnemyImpressions": {"_image": null}}}})",
-                  kGuardFile + "Enemies/Guard/Mark: EnemyImpressions._image: names no image for the mark"},
+                  kYardFile + "Enemies/Guard/Mark: EnemyImpressions._image: names no image for the mark"},
         FaultCase{"NoController",
                   R"({"template": "Guard", "name": "Guard", "addChildren": {"Points": [{"name": "P"}]},
                       "overrides": {"Model": {"Animator": {"_controller": null}}}})",
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "must last longer than the moment of its Capture event (0.35 s), or the attack ends before the blow "
                   "lands"},
         FaultCase{"NoNoiseThreshold", GuardFixture::Guard("Guard", kAt, kOnePoint, {{"_noiseAmountToHear", 1.5}}),
-                  kGuardFile + "Enemies/Guard: Enemy._noiseAmountToHear: must be between 0 and 1"}),
+                  kYardFile + "Enemies/Guard: Enemy._noiseAmountToHear: must be between 0 and 1"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Guards, AGuardOutsideTheRosterIsALoadError) {

@@ -485,7 +485,8 @@ TEST_P(HudFaults, AreLoadErrorsNamingTheObjectAndTheField) {
                             "faulty");
     FAIL() << "expected a load error";
   } catch (const engine::LoadError& e) {
-    EXPECT_EQ(e.what(), content_ + "/templates/Hud.json: " + GetParam().message);
+    // Each fault is a value the level set in the copy's overrides, so the level's file is named.
+    EXPECT_EQ(e.what(), std::string("faulty: ") + GetParam().message);
   }
 }
 
