@@ -68,6 +68,7 @@
 #include "game/weapons/PlayerWeapons.h"
 #include "game/weapons/Rifle.h"
 #include "game/weapons/SpawnWeaponPoint.h"
+#include "game/weapons/WeaponChecks.h"
 #include "game/weapons/WeaponsSpawn.h"
 
 namespace game {
@@ -175,7 +176,7 @@ int CheckLevels(engine::Engine& engine, std::ostream& report) {
   // Passages first: what the later checks call reachable depends on the doors they open.
   static constexpr LevelCheckStep kSteps[] = {AddLockedDoorPassages, AddRemoteDoorPassages, AddExitPassages,
                                               CheckVisionCones, CheckPatrols, CheckKeysAndDoors,
-                                              CheckPrisoners, CheckSwitches, CheckExit};
+                                              CheckPrisoners, CheckSwitches, CheckWeaponPoints, CheckExit};
   return CheckLevels(engine, kSteps, report);
 }
 

@@ -13,6 +13,9 @@
 namespace game {
 
 void LevelController::CheckFields(engine::FieldCheck& check) {
+  // The range is the build's where a copy is played: a template shared by several builds (the
+  // game's levels and the proving levels) holds a value each of their levels may override.
+  if (check.TemplateAlone()) return;
   const int sceneCount = GetEngine().SceneCount();
   const int repeatFrom = _levelToLoadAfterCompletingAllLevels;
   if (repeatFrom < 1 || (sceneCount > 0 && repeatFrom > sceneCount - 1))

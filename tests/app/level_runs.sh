@@ -8,6 +8,8 @@ expect() {  # expect NAME PATTERN: a line of the output matches
 refuse() {  # refuse NAME PATTERN: no line of the output matches
   if echo "$out" | grep -q -- "$2"; then fail "$1: $(echo "$out" | grep -m1 -- "$2")"; else echo "ok   $1"; fi
 }
+# The build's scenes by name, one a line in build order (index 0, the boot scene, first).
+scene_names() { grep -o '"scenes/[^"]*\.json"' "$content/build.json" | sed 's#"scenes/\(.*\)\.json"#\1#'; }
 # The build index of a scene, by its name: level N of the progress is scene N.
 index_of() { grep -o '"scenes/[^"]*"' "$content/build.json" | grep -n "/$1.json\"" | cut -d: -f1 | awk '{print $1 - 1}'; }
 # from_level FOLDER LEVEL [UPGRADE [MONEY]]: a stored progress at the level (and upgrade level

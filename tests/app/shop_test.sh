@@ -14,12 +14,12 @@ trap 'rm -rf "$data"' EXIT
 post=$(index_of Watchpost)
 [ -n "$post" ] || { echo "FAIL the build lists no Watchpost"; exit 1; }
 
-from_level shop "$post" 1 500
+from_level shop "$post" 1 1000
 out=$("$sneak" --content "$content" --headless --frames 300 --trace --data-dir "$data/shop" --input "$here/watchpost_shop.input" 2>&1)
-expect "shop: the first step for money" '"event":"upgrade","level":2,"paid":"money","price":80}'
-expect "shop: the second step unlocks the pistol" '"event":"upgrade","level":3,"paid":"money","price":120}'
+expect "shop: the first step for money" '"event":"upgrade","level":2,"paid":"money","price":300}'
+expect "shop: the second step unlocks the pistol" '"event":"upgrade","level":3,"paid":"money","price":500}'
 [ "$(echo "$out" | grep -c '"event":"upgrade"')" = 2 ] || fail "shop: not two steps bought"
-expect "shop: the steps are saved" '"event":"save".*MoneyAmount[^0-9]*300[^0-9].*UpgradeLevel[^0-9]*3}'
+expect "shop: the steps are saved" '"event":"save".*MoneyAmount[^0-9]*200[^0-9].*UpgradeLevel[^0-9]*3}'
 expect "shop: the pistol appears on its point" '"event":"spawn","object":"Pistol Point","type":"Pistol"}'
 expect "shop: the pistol slot opens as play begins" '"event":"slot","type":"Pistol","what":"open","uses":0}'
 refuse "shop: the rifle slot stays hidden" '"event":"slot","type":"Rifle"'

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "../GameFixture.h"
@@ -14,16 +16,26 @@
 #include "game/flow/LevelController.h"
 #include "game/level/KeysColors.h"
 #include "game/services/ColorPalette.h"
+#include "game/weapons/SpawnWeaponPoint.h"
+#include "game/weapons/WeaponUnlockInfo.h"
 
 namespace {
 
 class ShippedLevels : public gametest::GameFixture {
  protected:
-  // Where play goes on after the last level: the boot scene's and the level controllers' choice.
-  static constexpr int kRepeatFrom = 2;
-
   ShippedLevels() : GameFixture(SNEAK_CONTENT_DIR) {}
 };
+
+// The build index of a shipped scene by its name, -1 when the build has none.
+int IndexOf(const engine::Engine& engine, std::string_view name) {
+  for (int i = 0; i < engine.SceneCount(); ++i)
+    if (engine.ScenePath(i) == "scenes/" + std::string(name) + ".json") return i;
+  return -1;
+}
+
+// Where the repeat range begins: Sidearm, whose pistol only the shop places. Every wrap resets
+// the upgrade level to 0, so the first repeated level sends the player to the shop again.
+constexpr std::string_view kFirstRepeated = "Sidearm";
 
 class ProvingLevels : public gametest::GameFixture {
  protected:
@@ -33,24 +45,48 @@ class ProvingLevels : public gametest::GameFixture {
 TEST_F(ShippedLevels, BootThenEveryLevelInTurnThenRoundTheRepeatRange) {
   Boot();
   const int levels = GetEngine().SceneCount() - 1;
+  const int repeatFrom = IndexOf(GetEngine(), kFirstRepeated);
+  ASSERT_GT(repeatFrom, 0);
   std::vector<std::pair<int, int>> visited{{GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level}};
   std::vector<std::pair<int, int>> expected{{1, 1}};
   for (int i = 0; i < levels; ++i) {
     harness_->Get<game::LevelController>("Services/LevelController")->LoadNext();
     harness_->Step(2);
     visited.emplace_back(GetEngine().ActiveSceneIndex(), game::PlayerResources::GetPlayerData().Level);
-    expected.emplace_back(i + 2 <= levels ? i + 2 : kRepeatFrom, i + 2);
+    expected.emplace_back(i + 2 <= levels ? i + 2 : repeatFrom, i + 2);
   }
   EXPECT_EQ(visited, expected);
   EXPECT_EQ(TraceLines("speed").back(),
             R"({"frame":)" + std::to_string(2 * levels + 1) + R"(,"event":"speed","passes":1,"percent":0.1})");
   EXPECT_TRUE(log_.empty()) << log_.front();
+
+  // Launched again on the save of the first repeated level, the boot scene opens the same scene.
+  harness_.reset();
+  gametest::ResetGameStatics();
+  Boot();
+  EXPECT_EQ(game::PlayerResources::GetPlayerData().Level, levels + 1);
+  EXPECT_EQ(GetEngine().ActiveSceneIndex(), repeatFrom);
+}
+
+// The first repeated level lays a weapon that only the shop unlocks.
+TEST_F(ShippedLevels, TheRepeatRangeBeginsOnALevelThatSendsThePlayerToTheShopAgain) {
+  Boot();
+  GetEngine().LoadSceneNow(IndexOf(GetEngine(), kFirstRepeated));
+  std::vector<game::SpawnWeaponPoint*> points;
+  GetEngine().ActiveScene()->FindComponents(points, true);
+  const game::WeaponUnlockInfo table = game::WeaponUnlockInfo::Load(GetEngine().GetAssets());
+  const bool sold = std::any_of(points.begin(), points.end(), [&](const game::SpawnWeaponPoint* point) {
+    return std::all_of(table.WeaponInfo.begin(), table.WeaponInfo.end(), [&](const game::WeaponInfo& row) {
+      return row.WeaponType != point->WeaponType || row.UpgradeToUnlock > 0;
+    });
+  });
+  EXPECT_TRUE(sold) << kFirstRepeated << " lays no weapon that the shop unlocks";
 }
 
 // The rosters sit in the shared services; a level adds their members by path.
 TEST_F(ProvingLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
   Boot();
-  GetEngine().LoadSceneNow(4);
+  GetEngine().LoadSceneNow(IndexOf(GetEngine(), "Hideout"));
   const engine::Object* guards = harness_->Find("Services/EnemiesContainer");
   const engine::Object* prisoners = harness_->Find("Services/PrisonersContainer");
   ASSERT_NE(guards, nullptr);

@@ -337,6 +337,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "faulty: Context: PoolInstaller._pool: names no Pool: every level scene binds its own"}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A template's repeat range is checked where a copy is played, against that build: the game's
+// levels and the proving levels share one LevelServices, each build its own range.
+TEST_F(LevelFlow, ARepeatRangeWrittenInATemplateIsCheckedOnEachCopy) {
+  Start();
+  EXPECT_NO_THROW(harness_->LoadSceneText(
+      R"({"objects": [{"template": "FarRepeat", "name": "L",
+                       "overrides": {"": {"LevelController": {"_levelToLoadAfterCompletingAllLevels": 5}}}}]})",
+      "level"));
+  try {
+    harness_->LoadSceneText(R"({"objects": [{"template": "FarRepeat", "name": "L"}]})", "faulty");
+    FAIL() << "expected a load error";
+  } catch (const engine::LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("L: LevelController._levelToLoadAfterCompletingAllLevels: the repeat range "
+                                         "must begin at a level scene, 1 to 11, not 40"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
 TEST_F(LevelFlow, EachServiceInstallerBindsItsServiceAndNamesItWhenItIsMissing) {
   Boot();
   const engine::Container& services = GetEngine().ActiveScene()->GetContainer();

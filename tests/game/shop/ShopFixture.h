@@ -2,7 +2,7 @@
 // A room of the game's own content for the shop and the weapon bar: the level's services with a
 // pistol and a rifle on their points, the HUD, the hero, and a knife and a pistol lying far from
 // the hero, picked up in code. "Weapons" unlocks the knife at 0, the pistol at 3 and the rifle
-// at 7; "Cost" sells 7 steps, the first three for 50, 80 and 120.
+// at 7; "Cost" sells 7 steps, the first three for 150, 300 and 500.
 
 #include <string>
 

@@ -24,29 +24,29 @@ class Shop : public gametest::ShopFixture {
 };
 
 TEST_F(Shop, APurchaseTakesThePriceSavesTheStepAndPlacesTheUnlockedPistolAtOnce) {
-  Room(2, 500);
+  Room(2, 600);
   EXPECT_TRUE(Shown(kButton));
-  EXPECT_EQ(Price(), "120");
+  EXPECT_EQ(Price(), "500");
   EXPECT_EQ(Offer(), "purchase");
   EXPECT_FALSE(PistolShows()) << "the pistol unlocks at 3";
 
   ASSERT_TRUE(Buy());
-  EXPECT_EQ(Data(), (PlayerData{3, 380, 0, 3}));
-  EXPECT_EQ(OnDisk("s"), R"({"Level":3,"MoneyAmount":380,"SoundSwitcher":0,"UpgradeLevel":3})");
+  EXPECT_EQ(Data(), (PlayerData{3, 100, 0, 3}));
+  EXPECT_EQ(OnDisk("s"), R"({"Level":3,"MoneyAmount":100,"SoundSwitcher":0,"UpgradeLevel":3})");
   EXPECT_TRUE(PistolShows()) << "placed in the frame of the purchase";
   EXPECT_FALSE(Shown("Services/WeaponsSpawn/RiflePoint/Rifle"));
-  EXPECT_EQ(Label("HUD/Money/Amount"), "380");
-  EXPECT_EQ(Price(), "150") << "the next step's price";
+  EXPECT_EQ(Label("HUD/Money/Amount"), "100");
+  EXPECT_EQ(Price(), "550") << "the next step's price";
   ASSERT_EQ(Upgrades(), 1);
-  EXPECT_NE(TraceLines("upgrade")[0].find(R"("level":3,"paid":"money","price":120)"), std::string::npos);
+  EXPECT_NE(TraceLines("upgrade")[0].find(R"("level":3,"paid":"money","price":500)"), std::string::npos);
   EXPECT_NE(TraceLines("sound").back().find(R"("clip":"upgrade")"), std::string::npos) << "the upgrade jingle";
 }
 
 TEST_F(Shop, MoneyThatDoesNotCoverTheNextStepTurnsTheOfferIntoAVideo) {
-  Room(0, 100);
+  Room(0, 200);
   ASSERT_TRUE(Buy());
   EXPECT_EQ(Data().MoneyAmount, 50);
-  EXPECT_EQ(Price(), "80");
+  EXPECT_EQ(Price(), "300");
   EXPECT_EQ(Offer(), "video");
   EXPECT_FALSE(Shown("HUD/UpgradeButton/Price"));
   EXPECT_TRUE(Shown("HUD/UpgradeButton/Video"));
@@ -75,9 +75,9 @@ TEST_P(Video, AWatchedVideoGivesTheStepForNothingOnceAndNoVideoGivesNothing) {
   const float alpha = harness_->Get<engine::CanvasGroup>(kButton)->Alpha();
   EXPECT_EQ(alpha, c.usable ? 1.0f : 0.4f);
   if (!c.usable) {
-    EXPECT_NE(TraceLines("upgrade")[0].find(R"("level":2,"paid":"video","price":80)"), std::string::npos);
+    EXPECT_NE(TraceLines("upgrade")[0].find(R"("level":2,"paid":"video","price":300)"), std::string::npos);
     EXPECT_TRUE(Shown("HUD/UpgradeButton/Price")) << "the spent button shows the following price, dimmed";
-    EXPECT_EQ(Price(), "120");
+    EXPECT_EQ(Price(), "500");
     EXPECT_FALSE(Buy()) << "one video a level";
   }
 }
@@ -105,7 +105,7 @@ TEST_F(Shop, ATapThatAsksForAVideoLocksTheButtonUntilTheAnswer) {
 
 TEST_F(Shop, AfterTheLastStepTheButtonHidesAndNeverReturns) {
   Room(6, 1000);
-  EXPECT_EQ(Price(), "300");
+  EXPECT_EQ(Price(), "700");
   ASSERT_TRUE(Buy());
   EXPECT_EQ(Data().UpgradeLevel, 7);
   EXPECT_FALSE(Shown(kButton));
@@ -124,9 +124,9 @@ TEST_F(Shop, AfterTheLastStepTheButtonHidesAndNeverReturns) {
 
 // A stored level below 0 would index the prices before their start.
 TEST_F(Shop, ADamagedUpgradeLevelBelowZeroSellsTheFirstStepAndKeepsTheRestOfTheRecord) {
-  Room(-3, 100, 4);
+  Room(-3, 200, 4);
   EXPECT_TRUE(Shown(kButton));
-  EXPECT_EQ(Price(), "50");
+  EXPECT_EQ(Price(), "150");
   ASSERT_TRUE(Buy());
   EXPECT_EQ(Data(), (PlayerData{4, 50, 0, 1}));
 }
