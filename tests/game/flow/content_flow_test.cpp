@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +98,35 @@ TEST_F(ProvingLevels, TheHideoutAddsItsPlacesToTheRostersOfItsServices) {
   ASSERT_EQ(prisoners->GetTransform().Children().size(), 1u);
   EXPECT_EQ(prisoners->GetTransform().Children()[0]->GetObject().Name(), "Cell");
   EXPECT_EQ(harness_->Find("Services/PrisonersContainer/Cell")->GetTransform().Position(), engine::Vec3(5, 0, 24));
+}
+
+// The proving folder plays the game's own templates, linked one by one, but for a copy of the
+// services whose repeat range fits its shorter build: the copy must stay the game's but for
+// that one value, and every template the game adds must be linked there too.
+TEST(ProvingLevelsFolder, PlaysTheGamesTemplatesAndServicesButForTheRepeatRange) {
+  namespace fs = std::filesystem;
+  const fs::path game = fs::path(SNEAK_CONTENT_DIR) / "templates";
+  const fs::path proving = fs::path(SNEAK_PROVING_LEVELS) / "templates";
+  for (const fs::directory_entry& entry : fs::directory_iterator(game))
+    EXPECT_TRUE(fs::exists(proving / entry.path().filename())) << entry.path().filename() << " is not linked";
+
+  // Both files without their comments and with the repeat range's value blanked out.
+  const auto servicesOf = [](const fs::path& file) {
+    constexpr std::string_view kRange = R"("_levelToLoadAfterCompletingAllLevels": )";
+    std::ifstream in(file);
+    std::string line, kept;
+    while (std::getline(in, line)) {
+      const std::size_t text = line.find_first_not_of(' ');
+      if (text != std::string::npos && line.compare(text, 2, "//") == 0) continue;
+      if (const std::size_t at = line.find(kRange); at != std::string::npos) {
+        const std::size_t digits = at + kRange.size();
+        line.replace(digits, line.find_first_not_of("0123456789", digits) - digits, "N");
+      }
+      kept += line + "\n";
+    }
+    return kept;
+  };
+  EXPECT_EQ(servicesOf(proving / "LevelServices.json"), servicesOf(game / "LevelServices.json"));
 }
 
 // Every level is lit by the shared Sun template, the same light in each, and seen against the
