@@ -13,9 +13,9 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 . "$here/level_runs.sh"
 
-scene_name() { grep -o '"scenes/[^"]*\.json"' "$content/build.json" | sed -n "$(($1 + 1))s#\"scenes/\(.*\)\.json\"#\1#p"; }
-first=$(scene_name 1)
-second=$(scene_name 2)
+mapfile -t scenes < <(scene_names)
+first="${scenes[1]}"
+second="${scenes[2]}"
 replay="$here/../replays/$first/keyboard.input"
 [ -f "$replay" ] || { echo "FAIL the first level, $first, has no keyboard replay"; exit 1; }
 coins=40  # six coins of 5 and one of 10 along the trail

@@ -12,10 +12,9 @@ content="$2"
 replays="$3"
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
+. "$(dirname "$0")/level_runs.sh"
 
-mapfile -t scenes < <(grep -o '"scenes/[^"]*\.json"' "$content/build.json" | sed 's#"scenes/\(.*\)\.json"#\1#')
+mapfile -t scenes < <(scene_names)
 waived=$(grep -v '^#' "$replays/without-replay.txt" 2>/dev/null)
 played=0
 for ((index = 1; index < ${#scenes[@]}; index++)); do
